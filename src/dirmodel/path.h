@@ -1,0 +1,8 @@
+#pragma once
+
+void rebuildCurrentPath();
+// `spec` is upper-cased in place and may gain a backslash: it needs room for
+// one more character. 0 when drive, directory and mask were set, else 1.
+int setPathFromSpec(char* spec);
+void changePath();
+void changeMask();

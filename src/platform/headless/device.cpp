@@ -1,0 +1,185 @@
+// The headless device. Keys arrive from the script while the program waits
+// for them, as a user types after seeing the prompt; the clock moves only
+// while the program waits or sleeps, so blanking and time-outs are tested
+// without real time passing.
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/console_state.h"
+#include "platform/device.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/startup.h"
+
+namespace {
+
+struct ScriptItem {
+    uint16_t key;
+    std::function<void()> check;  // a check instead of a key when set
+    uint32_t delay;               // seconds of waiting before it comes
+    bool arrived;                 // typed already, so a poll sees it
+};
+
+struct HeadlessDevice {
+    int width = 80, height = 25;
+    bool colour = true;
+    uint32_t clock = 1000000;
+    std::deque<ScriptItem> script;
+    uint32_t nextDelay = 0;
+    bool held = false;
+    int beeps = 0;
+    std::string output;
+};
+
+HeadlessDevice device;
+
+void push(ScriptItem item) {
+    item.delay = device.nextDelay;
+    device.nextDelay = 0;
+    device.script.push_back(std::move(item));
+}
+
+// Time passes for the program: the next item comes nearer.
+void pass(uint32_t seconds) {
+    device.clock += seconds;
+    if (!device.script.empty()) {
+        ScriptItem& head = device.script.front();
+        head.delay = head.delay > seconds ? head.delay - seconds : 0;
+    }
+}
+
+[[noreturn]] void scriptRanOut() { throw headless::ProgramExit{-1}; }
+
+void runCheck() {
+    std::function<void()> check = std::move(device.script.front().check);
+    device.script.pop_front();
+    check();
+}
+
+}  // namespace
+
+void deviceStart() { device.held = false; }
+DeviceInfo deviceInfo() { return DeviceInfo{device.width, device.height, device.colour}; }
+void devicePresent(const Screen&) {}
+void deviceTake(const Screen&) { device.held = true; }
+void deviceGiveBack() { device.held = false; }
+void deviceWriteStdout(const char* text) { device.output += text; }
+
+void deviceStop(int, const char* leftOnScreen) {
+    device.held = false;
+    device.output += leftOnScreen;
+}
+
+bool deviceKeyReady() {
+    if (device.script.empty()) return false;
+    const ScriptItem& head = device.script.front();
+    return !head.check && head.arrived;
+}
+
+uint16_t deviceReadKey() {
+    for (;;) {
+        if (device.script.empty()) scriptRanOut();
+        pass(device.script.front().delay);
+        if (device.script.front().check) {
+            runCheck();
+            continue;
+        }
+        uint16_t key = device.script.front().key;
+        device.script.pop_front();
+        return key;
+    }
+}
+
+void deviceWaitForKeyUntil(uint32_t deadline) {
+    for (;;) {
+        if (device.script.empty()) scriptRanOut();
+        ScriptItem& head = device.script.front();
+        if (!head.check && head.arrived) return;
+        if (deadline <= device.clock) return;
+        uint32_t left = deadline - device.clock;
+        if (head.delay >= left) {
+            pass(left);
+            return;
+        }
+        pass(head.delay);
+        if (head.check) {
+            runCheck();
+            continue;
+        }
+        head.arrived = true;
+        return;
+    }
+}
+
+uint32_t deviceClock() { return device.clock; }
+
+void deviceSleep(unsigned seconds) {
+    pass(seconds);
+    if (!device.script.empty() && device.script.front().delay == 0) device.script.front().arrived = true;
+}
+
+void deviceBeep() { ++device.beeps; }
+
+void deviceExit(int code) { throw headless::ProgramExit{code}; }
+
+namespace headless {
+
+void reset(uint32_t start) {
+    device = HeadlessDevice{};
+    device.clock = start;
+}
+
+void setScreen(int width, int height, bool colour) {
+    device.width = width;
+    device.height = height;
+    device.colour = colour;
+}
+
+void pushKey(uint16_t key) { push(ScriptItem{key, {}, 0, false}); }
+
+void pushTypedAhead(uint16_t key) { push(ScriptItem{key, {}, 0, true}); }
+
+void pushText(const char* text) {
+    for (const char* p = text; *p; ++p) pushKey(static_cast<uint8_t>(*p));
+}
+
+void pushIdle(uint32_t seconds) { device.nextDelay += seconds; }
+
+void pushCheck(std::function<void()> check) { push(ScriptItem{0, std::move(check), 0, false}); }
+
+size_t keysLeft() { return device.script.size(); }
+
+uint32_t now() { return device.clock; }
+void advance(uint32_t seconds) { pass(seconds); }
+
+uint8_t cellChar(int column, int row) { return currentScreen().cells[row - 1][column - 1].character; }
+uint8_t cellAttribute(int column, int row) { return currentScreen().cells[row - 1][column - 1].attribute; }
+
+std::string rowText(int row) {
+    std::string text;
+    for (int column = 1; column <= ScreenColumns; ++column) text += static_cast<char>(cellChar(column, row));
+    return text;
+}
+
+std::string screenText() {
+    std::string text;
+    for (int row = 1; row <= ScreenRows; ++row) text += rowText(row) + "\n";
+    return text;
+}
+
+bool terminalHeld() { return device.held; }
+int beeps() { return device.beeps; }
+std::string standardOutput() { return device.output; }
+
+int runJox(int argc, const char* const* argv) {
+    try {
+        platformStart();
+        exitProgram(joxMain(argc, const_cast<char**>(argv)));
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+}
+
+}  // namespace headless

@@ -1,0 +1,71 @@
+// The headless device: the console with no terminal behind it, for tests.
+// Keys come from a script, the clock moves only when the program waits
+// (or when a test moves it), and the screen is read cell by cell.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace headless {
+
+// What exitProgram throws in a headless run, so a test can run the whole
+// program in its own process and look at the screen and the disk after.
+struct ProgramExit {
+    int code;
+};
+
+// Back to a fresh 80 x 25 colour device: no keys, the clock at `start`,
+// nothing written to standard output.
+void reset(uint32_t start = 1000000);
+void setScreen(int width, int height, bool colour);
+
+// The script. A key arrives while the program waits for one, as a user types
+// after seeing the screen; the next key pushed after pushIdle(n) comes only
+// after the program has waited n seconds more. Key codes are those readKey
+// gives: scan code high, ASCII low.
+void pushKey(uint16_t key);
+// Every byte of `text` as one key with that ASCII code (scan code 0).
+void pushText(const char* text);
+// A key typed before the program asked for it: a poll sees it at once.
+void pushTypedAhead(uint16_t key);
+void pushIdle(uint32_t seconds);
+// Runs `check` when the program next waits for a key, after everything
+// scripted before it has been read: a look at the screen in the middle of a
+// run. A failing check fails the test as usual.
+void pushCheck(std::function<void()> check);
+size_t keysLeft();
+
+uint32_t now();
+void advance(uint32_t seconds);
+
+uint8_t cellChar(int column, int row);  // 1-based screen coordinates
+uint8_t cellAttribute(int column, int row);
+std::string rowText(int row);  // the 80 characters of a screen row
+// The whole screen as 25 lines of text, for messages when a test fails.
+std::string screenText();
+bool terminalHeld();
+int beeps();
+
+// What went to the user's own terminal: writeLine while the program did not
+// hold the screen, and the lines a failing exit left on it.
+std::string standardOutput();
+
+// Runs the whole program as `jox arg...` would; returns its exit code.
+// platformStart happens inside, so set JOX_DRIVES, JOX_HEAP and the current
+// directory first. Keys must be scripted up front; running out of keys ends
+// the run with ProgramExit{-1}.
+int runJox(int argc, const char* const* argv);
+
+}  // namespace headless
+
+// Key codes of the keys the program knows.
+namespace keys {
+constexpr uint16_t Enter = 0x1C0D, Escape = 0x011B, Tab = 0x0F09, Backspace = 0x0E08;
+constexpr uint16_t Up = 0x4800, Down = 0x5000, Left = 0x4B00, Right = 0x4D00;
+constexpr uint16_t Home = 0x4700, End = 0x4F00, PgUp = 0x4900, PgDn = 0x5100;
+constexpr uint16_t Insert = 0x5200, Delete = 0x5300;
+constexpr uint16_t F1 = 0x3B00, F10 = 0x4400, F11 = 0x8500, F12 = 0x8600;
+constexpr uint16_t ascii(char c) { return static_cast<uint8_t>(c); }
+}  // namespace keys

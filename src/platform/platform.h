@@ -1,0 +1,157 @@
+// The services JOX asks of its machine: a colour text console with a keyboard
+// and a clock, drives with 8.3 names and attribute bits, byte streams, a heap
+// with a budget, and child processes. Everything above this header speaks
+// only in these terms: DOS paths (backslashes, drive letters, upper-case 8.3
+// names in code page 437), attribute bytes, FAT dates and BIOS key codes.
+//
+// Two implementations are linked in, one at a time: the terminal one for the
+// real program and the headless one for tests (see headless/headless.h).
+// The disk, stream, heap and process services are the same in both.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------- console
+
+struct ScreenInfo {
+    uint8_t winLeft, winTop, winRight, winBottom;  // screen coordinates, 1-based
+    uint8_t videoMode;                             // 3 colour, 7 monochrome
+    uint8_t screenWidth, screenHeight;
+    uint8_t cursorX, cursorY;                      // inside the window, 1-based
+};
+
+ScreenInfo getScreenInfo();
+void setWindow(int left, int top, int right, int bottom);
+void gotoXY(int column, int row);
+int whereX();
+int whereY();
+void clearWindow();
+void clearToEol();
+void setAttribute(uint8_t attribute);
+void setBackground(uint8_t colour);
+void writeText(const char* text);
+void writeChar(char c);
+void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes to standard output at the screen cursor, ignoring the window.
+void writeLine(const char* text);
+void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
+void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
+// Setting the start-up mode hands the terminal to whoever comes next (a
+// child, the shell at exit); setting it again takes the terminal back and
+// shows the whole screen again.
+void setVideoMode(uint8_t mode);
+void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
+
+// ---------------------------------------------------------------- keyboard and clock
+
+bool keyReady();
+uint16_t readKey();  // scan code in the high byte, ASCII in the low byte
+uint8_t readChar();  // ASCII; 0 for an extended key, whose scan code comes next
+// Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
+// idle program uses no CPU. Returns at once when a key is already waiting.
+void waitForKeyUntil(uint32_t deadline);
+uint32_t clockSeconds();
+void waitSeconds(unsigned seconds);
+
+// ---------------------------------------------------------------- disk and directories
+
+enum : uint8_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrVolume = 0x08,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+};
+
+struct FindRecord {
+    uint8_t attribute;
+    uint16_t time;  // FAT packing
+    uint16_t date;  // FAT packing
+    uint64_t size;
+    char name[13];  // 8.3 with the point, zero-terminated
+    int search;     // the platform's own: which search findNext continues
+};
+
+// The pattern may carry a drive and directory in front of its last part.
+int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record);
+int findNext(FindRecord* record);
+int setAttributes(const char* path, uint8_t attribute);  // the attributes set, or -1
+int renamePath(const char* oldPath, const char* newPath);
+int deleteFile(const char* path);
+int makeDirectory(const char* path);
+int removeDirectory(const char* path);  // empty directories only
+int changeDirectory(const char* path);
+// A symbolic link (or anything that is not a real directory) never counts
+// here, so a tree removal can refuse to descend through one.
+bool isRealDirectory(const char* path);
+int getCurrentDirectory(char* buffer);  // 65 bytes; no drive, no leading backslash
+int getCurrentDrive();                  // 0 is A
+int selectDrive(int drive);             // 0 or -1 (a drive that is not mapped)
+
+struct FreeSpace {
+    uint64_t availableClusters;
+    uint64_t totalClusters;
+    uint32_t bytesPerSector;
+    uint32_t sectorsPerCluster;  // 0xFFFF when the drive cannot be read
+};
+FreeSpace getFreeSpace(int drive);  // 1 is A
+
+// Full DOS path of the first match: the current directory, then each PATH
+// folder in order. 0 and the path in buffer (67 bytes), or -1.
+int searchPath(const char* name, char* buffer);
+
+// A host path as the user typed it on the command line (absolute, or
+// relative to the working directory) in its DOS form; 0, or -1 when no drive
+// covers it or it is too long. Its last part may be a mask and need not exist.
+int dosPathFromHost(const char* hostPath, char* dosPath);  // 67 bytes
+// The host path of the current directory of the current drive, for the
+// shell to follow the user's last directory after the exit.
+int hostPathOfCurrentDirectory(char* buffer, size_t size);
+
+// ---------------------------------------------------------------- byte streams
+
+struct Stream;
+Stream* openStream(const char* path, const char* mode);  // "rb" or "wb"; nullptr on failure
+int closeStream(Stream* stream);
+int flushStream(Stream* stream);
+int getByte(Stream* stream);  // the byte, or -1 at end of file or on error
+int putByte(int byte, Stream* stream);  // the byte, or -1 on error
+int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or SeekEnd
+enum { SeekCurrent = 1, SeekEnd = 2 };
+size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
+size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream);
+bool streamError(Stream* stream);
+bool streamEnd(Stream* stream);
+void clearStreamError(Stream* stream);
+
+// ---------------------------------------------------------------- heap
+
+size_t freeMemory();
+void* allocate(size_t bytes);  // nullptr when there is no room
+void release(void* block);
+
+// ---------------------------------------------------------------- processes
+
+enum RunError {
+    RunNotFound = 2,
+    RunNoMemory = 8,
+    RunInvalidArgument = 19,
+    RunTooLong = 20,
+    RunBadFormat = 21,
+};
+
+// The exit status, or the negated RunError when the program did not start.
+int runProgram(const char* path, const char* argument);
+// 0, or -1 with lastRunError() telling why.
+int runCommandLine(const char* command);
+RunError lastRunError();
+[[noreturn]] void exitProgram(int code);
+
+// ---------------------------------------------------------------- life of the process
+
+// Reads the environment (JOX_DRIVES, JOX_HEAP), works out the start drive and
+// directory and gets the console ready. Called once, before anything else;
+// exitProgram undoes it (the terminal is given back on every way out).
+void platformStart();
