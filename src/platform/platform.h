@@ -114,10 +114,41 @@ int hostPathOfCurrentDirectory(char* buffer, size_t size);
 
 struct Stream;
 Stream* openStream(const char* path, const char* mode);  // "rb" or "wb"; nullptr on failure
+// Writes out what is buffered; -1 when that fails (a full disk) or the
+// stream was never open, 0 otherwise.
 int closeStream(Stream* stream);
 int flushStream(Stream* stream);
-int getByte(Stream* stream);  // the byte, or -1 at end of file or on error
-int putByte(int byte, Stream* stream);  // the byte, or -1 on error
+
+// A stream begins with its window on its buffer, so that a byte loop takes
+// and gives bytes without a call each; the platform refills or drains the
+// window when it runs out and keeps the rest of the stream to itself.
+struct StreamWindow {
+    const uint8_t* readNext;
+    const uint8_t* readEnd;
+    uint8_t* writeNext;
+    uint8_t* writeEnd;
+};
+int refillStream(Stream* stream);            // getByte on an empty window
+int drainStream(int byte, Stream* stream);   // putByte on a full window
+
+// The byte, or -1 at end of file or on error. A failed read still moves the
+// position past its byte, so stepping back one byte and reading again
+// retries that byte.
+inline int getByte(Stream* stream) {
+    StreamWindow* window = reinterpret_cast<StreamWindow*>(stream);
+    if (window->readNext < window->readEnd) return *window->readNext++;
+    return refillStream(stream);
+}
+// The byte, or -1 on error. A failed write still counts its byte in the
+// position, so stepping back one byte and writing it again puts it in place.
+inline int putByte(int byte, Stream* stream) {
+    StreamWindow* window = reinterpret_cast<StreamWindow*>(stream);
+    if (window->writeNext < window->writeEnd) {
+        *window->writeNext++ = static_cast<uint8_t>(byte);
+        return static_cast<uint8_t>(byte);
+    }
+    return drainStream(byte, stream);
+}
 int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or SeekEnd
 enum { SeekCurrent = 1, SeekEnd = 2 };
 size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
@@ -146,6 +177,11 @@ enum RunError {
 int runProgram(const char* path, const char* argument);
 // 0, or -1 with lastRunError() telling why.
 int runCommandLine(const char* command);
+// The path as one word for a command line: the file it names, quoted so
+// that the interpreter takes every character of its name as it is. 0, or -1
+// when it names nothing on a drive, cannot be given in the console's code
+// page, or does not fit in `size` bytes.
+int shellWordOfPath(const char* path, char* buffer, size_t size);
 RunError lastRunError();
 [[noreturn]] void exitProgram(int code);
 

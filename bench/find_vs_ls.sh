@@ -1,0 +1,42 @@
+#!/bin/sh
+# find_vs_ls.sh BUILD_DIR: a folder of 100,000 files in /tmp, listed by
+# find_bench (findFirst/findNext with all a listing shows) and by ls -lU
+# (no sorting), each twice in turn; the second run of each is reported, with
+# its peak memory. The names are long ones of one prefix, the hardest case
+# for short names: every one needs an alias, and they crowd the same tails.
+# The folder is removed afterwards.
+set -e
+build=${1:?usage: find_vs_ls.sh BUILD_DIR}
+tool="$build/bench/find_bench"
+[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+
+folder=$(mktemp -d /tmp/jox-find-bench-XXXXXX)
+trap 'rm -rf "$folder"' EXIT
+trap 'exit 1' INT TERM
+seq -f "holiday photo %06g.jpeg" 1 100000 | (cd "$folder" && xargs -d '\n' touch)
+
+# Runs a command, prints "SECONDS PEAK_KIB".
+timed() {
+  start=$(date +%s%N)
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f "%M" -o "$folder.peak" "$@" > /dev/null
+    peak=$(cat "$folder.peak")
+    rm -f "$folder.peak"
+  else
+    "$@" > /dev/null
+    peak="?"
+  fi
+  end=$(date +%s%N)
+  echo "$start $end $peak" | awk '{ printf "%.3f %s", ($2 - $1) / 1e9, $3 }'
+}
+
+for run in 1 2; do
+  find_=$(timed "$tool" "$folder")
+  ls_=$(timed ls -lU "$folder")
+done
+"$tool" "$folder"
+
+echo "100,000 entries, second of two runs each (seconds, peak KiB):"
+echo "  find_bench (whole process)  $find_"
+echo "  ls -lU                      $ls_"
+echo "$find_ $ls_" | awk '{ printf "  ls time / find_bench time: %.2f\n", $3 / $1 }'

@@ -1,0 +1,22 @@
+// DOS attributes of host entries. Directory from the file type; hidden,
+// system and archive (and read-only of a directory) from user.DOSATTRIB;
+// read-only of a file is its lack of write permission. Without a record a
+// name beginning with '.' is hidden and a file has its archive bit.
+//
+// A symbolic link shows the type, size and date of what it points to (a
+// dangling one is a file); its attribute bits are its own, since Linux keeps
+// neither an extended attribute nor a meaningful mode on a link: never
+// read-only or system, hidden for a name beginning with '.'. So nothing done
+// to a link's attributes ever reaches the file it points to.
+#pragma once
+
+#include <sys/stat.h>
+
+#include "platform/posix/folder_entry.h"
+
+// Attribute, size, date and time of the entry at `hostPath`, whose last part
+// is `name`, from what statx said of it without following a link.
+void describeEntry(const char* hostPath, const char* name, const struct statx& facts,
+                   FolderEntry* entry);
+// The same for any host path; 0, or -1 when nothing is there.
+int describeHostEntry(const char* hostPath, FolderEntry* entry);

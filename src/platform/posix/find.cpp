@@ -1,0 +1,202 @@
+#include "platform/posix/find.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/posix/attributes.h"
+#include "platform/posix/folder_lookup.h"
+#include "platform/posix/folder_scan.h"
+#include "platform/posix/resolve.h"
+#include "platform/posix/wildcard.h"
+
+namespace {
+
+// Enough for a tree walk that keeps one search open per level, deep as
+// folders within 64 characters go.
+constexpr int SearchSlots = 32;
+constexpr int SlotBits = 5;
+constexpr int NoSearch = -1;
+
+struct Search {
+    const FindRecord* owner;  // the record it was started with; nullptr: the slot is free
+    unsigned generation;
+    unsigned long lastUse;
+    FolderEntry dots[2];
+    uint32_t dotCount;
+    FolderScan scan;  // the entries that match, oldest first
+    uint32_t next;    // counting the dots first
+};
+
+Search searches[SearchSlots];
+unsigned long useCounter;
+
+void endSearch(Search* search) {
+    releaseFolderScan(&search->scan);
+    search->owner = nullptr;
+    search->dotCount = 0;
+    search->next = 0;
+}
+
+Search* slotFor(const FindRecord* record) {
+    Search* chosen = nullptr;
+    for (Search& search : searches)
+        if (search.owner == record) chosen = &search;
+    for (Search& search : searches)
+        if (!chosen && search.owner == nullptr) chosen = &search;
+    if (!chosen) {
+        chosen = &searches[0];
+        for (Search& search : searches)
+            if (search.lastUse < chosen->lastUse) chosen = &search;
+    }
+    endSearch(chosen);
+    ++chosen->generation;
+    return chosen;
+}
+
+int searchNumber(const Search* search) {
+    int slot = static_cast<int>(search - searches);
+    unsigned number = (search->generation << SlotBits) & 0x7FFFFFFFu;
+    return static_cast<int>(number) | slot;
+}
+
+void fillRecord(const FolderEntry& entry, FindRecord* record) {
+    record->attribute = entry.attribute;
+    record->time = entry.time;
+    record->date = entry.date;
+    record->size = entrySize(entry);
+    aliasText(entry.alias, record->name);
+}
+
+bool allowedBy(uint8_t attribute, uint8_t mask) {
+    uint8_t special = attribute & (AttrHidden | AttrSystem | AttrDirectory);
+    return (special & ~mask) == 0;
+}
+
+bool describeDot(const char* hostDirectory, bool parent, FolderEntry* entry) {
+    if (describeHostEntry(hostDirectory, entry) != 0) return false;
+    entry->attribute = AttrDirectory;
+    setEntrySize(entry, 0);
+    entry->alias = dotEntryAlias(parent);
+    return true;
+}
+
+// Splits the pattern into its folder part and its last part.
+bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPart) {
+    const char* last = pattern;
+    for (const char* c = pattern; *c; ++c)
+        if (*c == '\\' || *c == '/' || (c == pattern + 1 && *c == ':')) last = c + 1;
+    char folderPart[DosPathMax + 1];
+    size_t length = static_cast<size_t>(last - pattern);
+    if (length > DosPathMax) return false;
+    std::memcpy(folderPart, pattern, length);
+    folderPart[length] = '\0';
+    // "C:" alone is the current directory of C; "\" is the root.
+    if (length == 0 || (length == 2 && folderPart[1] == ':')) {
+        folderPart[length++] = '.';
+        folderPart[length] = '\0';
+    }
+    *lastPart = last;
+    if (resolvePath(folderPart, folder) != 0 || !folder->exists) return false;
+    if (std::strlen(folder->dos) > DosDirectoryMax) return false;
+    struct stat facts;
+    return stat(folder->host, &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+// A last part without wildcards names one entry, found as any DOS name is.
+int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindRecord* record) {
+    size_t length = std::strlen(name);
+    FolderEntry entry;
+    bool dot = std::strcmp(name, ".") == 0, dotDot = std::strcmp(name, "..") == 0;
+    if (dot || dotDot) {
+        if (folder.dos[0] == '\0' || !describeDot(folder.host, dotDot, &entry)) return -1;
+    } else {
+        ComponentMatch match;
+        if (findComponent(folder.host, name, length, &match) != 1) return -1;
+        char path[HostPathMax];
+        size_t folderLength = std::strlen(folder.host);
+        bool slash = folder.host[folderLength - 1] == '/';
+        if (folderLength + std::strlen(match.hostName) + 2 > sizeof path) return -1;
+        std::strcpy(path, folder.host);
+        if (!slash) std::strcat(path, "/");
+        std::strcat(path, match.hostName);
+        if (describeHostEntry(path, &entry) != 0) return -1;
+        entry.alias = match.alias;
+    }
+    if (!allowedBy(entry.attribute, mask)) return -1;
+    fillRecord(entry, record);
+    record->search = NoSearch;
+    return 0;
+}
+
+void keepMatches(Search* search, const Alias& pattern, uint8_t mask) {
+    FolderScan& scan = search->scan;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < scan.count; ++i) {
+        const FolderEntry& entry = scan.entries[i];
+        if (patternMatches(pattern, entry.alias) && allowedBy(entry.attribute, mask))
+            scan.entries[kept++] = entry;
+    }
+    trimFolderScan(&scan, kept);
+}
+
+int nextOf(Search* search, FindRecord* record) {
+    uint32_t total = search->dotCount + search->scan.count;
+    if (search->next >= total) {
+        endSearch(search);
+        return -1;
+    }
+    uint32_t at = search->next++;
+    fillRecord(at < search->dotCount ? search->dots[at] : search->scan.entries[at - search->dotCount],
+               record);
+    search->lastUse = ++useCounter;
+    record->search = searchNumber(search);
+    return 0;
+}
+
+}  // namespace
+
+void forgetSearches() {
+    for (Search& search : searches) endSearch(&search);
+}
+
+int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
+    for (Search& search : searches)
+        if (search.owner == record) endSearch(&search);
+    record->search = NoSearch;
+    ResolvedPath folder;
+    const char* last;
+    if (!locateFolder(pattern, &folder, &last) || *last == '\0') return -1;
+    size_t length = std::strlen(last);
+    if (!hasWildcards(last, length)) return findOne(folder, last, attributeMask, record);
+
+    Search* search = slotFor(record);
+    Alias expanded = expandPattern(last, length);
+    if (folder.dos[0] != '\0' && (attributeMask & AttrDirectory)) {
+        char parent[HostPathMax];
+        std::strcpy(parent, folder.parentHost);
+        for (int which = 0; which < 2; ++which) {
+            FolderEntry& dot = search->dots[search->dotCount];
+            if (describeDot(which == 0 ? folder.host : parent, which == 1, &dot) &&
+                patternMatches(expanded, dot.alias))
+                ++search->dotCount;
+        }
+    }
+    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0) {
+        endSearch(search);
+        return -1;
+    }
+    keepMatches(search, expanded, attributeMask);
+    search->owner = record;
+    return nextOf(search, record);
+}
+
+// The search is the one the record's search field names, as the search
+// state of DOS travels in its record: a copy of the record goes on with it.
+int findNext(FindRecord* record) {
+    if (record->search < 0) return -1;
+    Search* search = &searches[record->search & (SearchSlots - 1)];
+    if (search->owner == nullptr || searchNumber(search) != record->search) return -1;
+    return nextOf(search, record);
+}

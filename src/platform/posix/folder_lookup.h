@@ -1,0 +1,22 @@
+// Finding one name in a host folder without listing it: the folder is read
+// once and each host name's first alias worked out on the fly; only where
+// that first claim is contested (case twins, a shared tail) is the whole
+// folder scanned to settle the aliases as a listing would.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/posix/names.h"
+
+struct ComponentMatch {
+    char hostName[256];
+    Alias alias;
+};
+
+// A DOS name component (code page 437) in a host folder: by alias first,
+// then by host name without regard to case. 1 found, 0 no such entry, -1 the
+// folder cannot be read.
+int findComponent(const char* hostDirectory, const char* dosName, size_t length,
+                  ComponentMatch* match);
+// The alias of a host entry; 0, or -1 when it is not there.
+int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alias);

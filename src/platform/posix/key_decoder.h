@@ -1,0 +1,27 @@
+// Turns the bytes a terminal sends for its keys into the keys of a PC
+// keyboard: 16 bits, the BIOS scan code high and the ASCII code low.
+// One key is one key: an escape sequence, known or not, and a UTF-8
+// character each make exactly one.
+#pragma once
+
+#include <cstdint>
+
+// A key the terminal can send that has no PC counterpart: ASCII 0 and a scan
+// code no PC key gives, so that nothing in the program answers to it.
+constexpr uint16_t KeyWithoutCommand = 0xFF00;
+
+// Bytes read from the terminal that have not yet been taken as keys.
+struct KeyBytes {
+    uint8_t bytes[64];
+    int length;
+};
+
+// Takes the first key off the front of `pending`. Bytes that may still grow
+// into a longer key (a lone ESC, half an escape sequence, part of a UTF-8
+// character) wait for more unless `quiet`: no byte came for the escape delay,
+// so they are all there is. False when there is no key yet.
+bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key);
+
+// The same on a plain byte string: how many bytes the first key uses, or 0
+// when it needs bytes that have not come yet.
+int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key);

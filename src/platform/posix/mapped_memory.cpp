@@ -1,0 +1,18 @@
+#include "platform/posix/mapped_memory.h"
+
+#include <sys/mman.h>
+
+void* mapMemory(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes) {
+    if (block == nullptr) return mapMemory(newBytes);
+    void* grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
+    return grown == MAP_FAILED ? nullptr : grown;
+}
+
+void unmapMemory(void* block, size_t bytes) {
+    if (block != nullptr) munmap(block, bytes);
+}

@@ -1,0 +1,14 @@
+// Large working arrays of the disk services (folder scans, alias tables) are
+// mapped straight from the system: they grow without copying, only the pages
+// touched count, and they go back whole when released, so a big folder
+// leaves nothing behind in the heap.
+#pragma once
+
+#include <cstddef>
+
+// Zeroed memory of `bytes`, or nullptr.
+void* mapMemory(size_t bytes);
+// The block grown or shrunk to `newBytes` (it may move), or nullptr with the
+// block kept as it was.
+void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes);
+void unmapMemory(void* block, size_t bytes);

@@ -1,0 +1,15 @@
+#include "shell/browser_state.h"
+
+#include <cstring>
+
+BrowserState browser;
+
+void resetBrowserState() {
+    std::memset(&browser, 0, sizeof browser);
+    browser.displayMode = DisplayMode::Full;
+    browser.activeColumn = ListingColumn::Full1;
+    browser.rowInColumn = 1;
+    browser.deleteGuard = true;
+    browser.lastIndex = -1;
+    for (PositionLevel& level : browser.positionMemory) level = PositionLevel{0, 1, 0, ListingColumn::Full1};
+}

@@ -1,0 +1,139 @@
+// Start-up and the orderly exit: the screen the user had is kept and given
+// back, the display is checked, and the first listing is painted before the
+// main loop takes over.
+#include "shell/startup.h"
+
+#include <cstring>
+
+#include "dirmodel/entry_table.h"
+#include "dirmodel/path.h"
+#include "launcher/command_table.h"
+#include "platform/platform.h"
+#include "shell/browser_state.h"
+#include "shell/last_directory.h"
+#include "shell/main_loop.h"
+#include "shell/start_argument.h"
+#include "view/listing.h"
+#include "view/selection.h"
+
+namespace {
+
+constexpr uint8_t ColourText80x25 = 3;
+constexpr uint8_t ColourText80x43or50 = 64;
+constexpr uint8_t ColourText40x25 = 1;
+
+void saveStartupScreen() {
+    ScreenInfo info = getScreenInfo();
+    StartupScreen& saved = browser.startupScreen;
+    saved.winLeft = info.winLeft;
+    saved.winTop = info.winTop;
+    saved.winRight = info.winRight;
+    saved.winBottom = info.winBottom;
+    saved.cursorX = info.cursorX;
+    saved.cursorY = info.cursorY;
+    saved.cells = static_cast<uint8_t*>(allocate(static_cast<size_t>(info.screenWidth) * info.screenHeight * 2));
+    if (saved.cells != nullptr) saveRect(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom, saved.cells);
+}
+
+void restoreStartupScreen() {
+    StartupScreen& saved = browser.startupScreen;
+    if (saved.cells == nullptr) return;
+    restoreRect(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom, saved.cells);
+    release(saved.cells);
+    saved.cells = nullptr;
+}
+
+// Whatever the failed step wrote stays on the screen until the user has read it.
+int failStartup(bool screenChecked) {
+    readChar();
+    releaseCommandTable();
+    if (screenChecked && getScreenInfo().videoMode != browser.startupVideoMode) setVideoMode(browser.startupVideoMode);
+    restoreStartupScreen();
+    return 1;
+}
+
+void buildStartPath() {
+    char directory[65];
+    getCurrentDirectory(directory);
+    browser.startPath[0] = static_cast<char>('A' + getCurrentDrive());
+    std::strcpy(browser.startPath + 1, ":\\");
+    std::strncat(browser.startPath, directory, PathSize - 4);
+}
+
+void paintFirstListing() {
+    scanDirectory(true);
+    if (browser.lastIndex < 0) {
+        std::strcpy(browser.fileMask, "*.*");
+        scanDirectory(false);
+    }
+    paintPage();
+    selectColumn(ListingColumn::Full1);
+    if (browser.lastIndex >= 0) paintRow(-1, -1, RowStyle::Highlighted);
+}
+
+int exitToShell() {
+    releaseEntryTable();
+    releaseCommandTable();
+    selectDrive(browser.startPath[0] - 'A');
+    changeDirectory(browser.startPath);
+    setWindow(1, 1, 80, 25);
+    setVideoMode(browser.startupVideoMode);
+    restoreStartupScreen();
+    gotoXY(browser.startupScreen.cursorX, browser.startupScreen.cursorY);
+    showCursor();
+    writeLastDirectory();
+    return 0;
+}
+
+}  // namespace
+
+int joxMain(int argc, char** argv) {
+    resetBrowserState();
+    saveStartupScreen();
+    reserveEntryTable();
+    releaseEntryTable();
+    bool tableMissing = createCommandTable() != 0;
+
+    if (tableMissing || browser.entryCapacity == 0) return failStartup(false);
+    if (checkScreen() != 0 || browser.startupScreen.cells == nullptr) return failStartup(true);
+
+    setBackground(0);
+    clearWindow();
+    std::memset(browser.lastDestination, 0, PathSize);
+    std::memset(browser.startPath, 0, PathSize);
+    buildStartPath();
+
+    char spec[PathSize + 1];
+    startSpecification(argc > 1 ? argv[1] : nullptr, spec);
+    setPathFromSpec(spec);
+
+    hideCursor();
+    clearWindow();
+    paintFirstListing();
+    resetPositionMemory();
+    browser.lastKeyTime = clockSeconds();
+    runMainLoop();
+    return exitToShell();
+}
+
+int checkScreen() {
+    ScreenInfo info = getScreenInfo();
+    browser.startupVideoMode = info.videoMode;
+    if (info.videoMode == ColourText80x43or50 || info.videoMode == ColourText40x25) {
+        setVideoMode(ColourText80x25);
+        info = getScreenInfo();
+    }
+    if (info.videoMode != ColourText80x25) {
+        writeLine("\n\n      Sorry, this program was designed for a color monitor !");
+        writeLine("\n\n               Be very careful on file attributes !");
+    }
+    if (info.screenWidth < 80 || info.screenHeight < 25) {
+        writeLine("\n\n   Sorry, this program requires a screen of 80 columns wide and 25 rows tall !");
+        writeLine("\n\n\t            \t     Wait till next version !!\n\n");
+        return 1;
+    }
+    return 0;
+}
+
+void hideCursor() { setCursorShape(0x2000); }
+void showCursor() { setCursorShape(0x0607); }

@@ -1,0 +1,144 @@
+// Renaming, deleting, making and removing entries on real folders, links
+// among them: what DOS refuses is refused, and a link is only ever acted on
+// itself.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "disk_fixture.h"
+
+namespace {
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+using Entries = DiskFolder;
+
+TEST_F(Entries, RenameNeverReplacesAnotherEntry) {
+    makeFile("a.txt", "first");
+    makeFile("b.txt", "second");
+    EXPECT_EQ(renamePath("A.TXT", "B.TXT"), -1);
+    EXPECT_EQ(renamePath("A.TXT", "b.txt"), -1);
+    EXPECT_EQ(contentOf(host("b.txt")), "second");
+    EXPECT_EQ(renamePath("MISSING.TXT", "C.TXT"), -1);
+    EXPECT_EQ(renamePath("A.TXT", ""), -1);
+    EXPECT_EQ(renamePath("A.TXT", "C.TXT"), 0);
+    EXPECT_EQ(contentOf(host("c.txt")), "first");
+}
+
+TEST_F(Entries, RenameMovesWithinADriveOnly) {
+    makeFolder("sub");
+    makeFolder("other");
+    makeFile("a.txt", "x");
+    mapDrives("C=" + root.string() + ",D=" + host("other"));
+    EXPECT_EQ(renamePath("A.TXT", "SUB\\MOVED.TXT"), 0);
+    EXPECT_TRUE(hostExists("sub/moved.txt"));
+    EXPECT_EQ(renamePath("SUB\\MOVED.TXT", "D:\\MOVED.TXT"), -1);  // another drive
+    EXPECT_EQ(renamePath("SUB", "SUB\\INSIDE"), -1);               // into itself
+    EXPECT_EQ(renamePath("SUB", "RENAMED"), 0);
+    EXPECT_TRUE(hostExists("renamed/moved.txt"));
+}
+
+TEST_F(Entries, ADirectoryHoldingACurrentDirectoryStaysWhereItIs) {
+    makeFolder("outer/inner");
+    mapDrives("C=" + root.string() + ",D=" + host("outer"));
+    ASSERT_EQ(changeDirectory("D:INNER"), 0);
+    EXPECT_EQ(renamePath("OUTER", "MOVED"), -1);  // D: lives in it
+    ASSERT_EQ(changeDirectory("D:\\"), 0);
+    EXPECT_EQ(removeDirectory("OUTER\\INNER"), 0);
+    EXPECT_EQ(removeDirectory("OUTER"), -1);      // D:'s own folder
+    EXPECT_TRUE(hostExists("outer"));
+}
+
+TEST_F(Entries, RenamingALinkRenamesTheLink) {
+    makeFile("target.txt", "data");
+    std::filesystem::create_symlink(host("target.txt"), host("link"));
+    ASSERT_EQ(renamePath("LINK", "NEWLINK"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(host("newlink")));
+    EXPECT_TRUE(hostExists("target.txt"));
+}
+
+TEST_F(Entries, DeleteRemovesFilesAndLinksOnly) {
+    makeFile("file.txt");
+    makeFile("locked.txt");
+    makeFolder("dir");
+    makeFile("target.txt", "kept");
+    makeFolder("folder");
+    makeFile("folder/inside.txt");
+    std::filesystem::permissions(host("locked.txt"), std::filesystem::perms(0444));
+    std::filesystem::create_symlink(host("target.txt"), host("filelink"));
+    std::filesystem::create_directory_symlink(host("folder"), host("dirlink"));
+    std::filesystem::create_symlink(host("nowhere"), host("dangling"));
+    EXPECT_EQ(deleteFile("FILE.TXT"), 0);
+    EXPECT_EQ(deleteFile("LOCKED.TXT"), -1);  // DOS keeps read-only files
+    EXPECT_EQ(deleteFile("DIR"), -1);
+    EXPECT_EQ(deleteFile("FILELINK"), 0);
+    EXPECT_EQ(deleteFile("DIRLINK"), 0);
+    EXPECT_EQ(deleteFile("DANGLING"), 0);
+    EXPECT_EQ(deleteFile("FILE.TXT"), -1);
+    EXPECT_FALSE(hostExists("file.txt"));
+    EXPECT_TRUE(hostExists("locked.txt"));
+    EXPECT_FALSE(hostExists("filelink"));
+    EXPECT_FALSE(hostExists("dirlink"));
+    EXPECT_FALSE(hostExists("dangling"));
+    EXPECT_EQ(contentOf(host("target.txt")), "kept");
+    EXPECT_TRUE(hostExists("folder/inside.txt"));
+}
+
+TEST_F(Entries, MakeDirectoryMakesNewOnesInReach) {
+    makeFile("taken");
+    EXPECT_EQ(makeDirectory("NEW"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(host("new")));
+    EXPECT_EQ(makeDirectory("NEW"), -1);
+    EXPECT_EQ(makeDirectory("TAKEN"), -1);
+    EXPECT_EQ(makeDirectory("C:\\NEW\\DEEPER"), 0);
+    EXPECT_EQ(makeDirectory(""), -1);
+    EXPECT_EQ(makeDirectory("C:\\"), -1);
+    // One that could not be entered, its DOS path passing 64 characters.
+    std::string deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg";
+    makeFolder(deep);
+    ASSERT_EQ(changeDirectory("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG"), 0);
+    EXPECT_EQ(makeDirectory("H"), 0);   // 64
+    EXPECT_EQ(makeDirectory("HH"), -1); // 65
+    EXPECT_FALSE(hostExists(deep + "/hh"));
+}
+
+TEST_F(Entries, RemoveDirectoryTakesEmptyRealDirectoriesOnly) {
+    makeFolder("empty");
+    makeFolder("full");
+    makeFile("full/file");
+    makeFolder("target");
+    std::filesystem::create_directory_symlink(host("target"), host("link"));
+    EXPECT_EQ(removeDirectory("FULL"), -1);
+    EXPECT_EQ(removeDirectory("LINK"), -1);
+    EXPECT_EQ(removeDirectory("FULL\\FILE"), -1);
+    EXPECT_EQ(removeDirectory("C:\\"), -1);
+    EXPECT_EQ(removeDirectory("EMPTY"), 0);
+    EXPECT_FALSE(hostExists("empty"));
+    EXPECT_TRUE(hostExists("link"));
+    EXPECT_TRUE(hostExists("target"));
+    ASSERT_EQ(changeDirectory("TARGET"), 0);
+    EXPECT_EQ(removeDirectory("..\\TARGET"), -1);  // the current directory
+    ASSERT_EQ(changeDirectory(".."), 0);
+    EXPECT_EQ(removeDirectory("TARGET"), 0);
+}
+
+TEST_F(Entries, OnlyARealDirectoryIsOne) {
+    makeFolder("dir");
+    makeFile("file");
+    std::filesystem::create_directory_symlink(host("dir"), host("link"));
+    EXPECT_TRUE(isRealDirectory("DIR"));
+    EXPECT_TRUE(isRealDirectory("C:\\DIR\\"));
+    EXPECT_TRUE(isRealDirectory("C:\\"));
+    EXPECT_FALSE(isRealDirectory("LINK"));
+    EXPECT_FALSE(isRealDirectory("FILE"));
+    EXPECT_FALSE(isRealDirectory("MISSING"));
+    ASSERT_EQ(changeDirectory("LINK"), 0);  // a link may still be entered
+    EXPECT_FALSE(isRealDirectory("..\\LINK"));
+}

@@ -1,0 +1,54 @@
+// DOS wildcard matching of 8.3 names.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/posix/wildcard.h"
+
+namespace {
+
+bool matches(const char* pattern, const char* name) {
+    Alias expanded = expandPattern(pattern, std::strlen(pattern));
+    Alias alias;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        alias = dotEntryAlias(name[1] == '.');
+    else
+        EXPECT_TRUE(aliasFromDosName(name, std::strlen(name), &alias)) << name;
+    return patternMatches(expanded, alias);
+}
+
+}  // namespace
+
+TEST(Wildcards, MatchAsDosMatches) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "README", true},       {"*.*", "COMMAND.COM", true},
+        {"*.*", ".", true},            {"*.*", "..", true},
+        {"*", "README", true},         {"*", "COMMAND.COM", false},  // no extension only
+        {"*", "..", true},             {"*.", "README", true},
+        {"*.", "A.B", false},          {"?", "A", true},
+        {"?", "AB", false},            {"?", "A.B", false},
+        {"??", "A", true},             {"A?C", "AC", false},  // nothing only at the end
+        {"A*B.TXT", "AXYZ.TXT", true}, {"A*B.TXT", "A.TXT", true},  // the B is ignored
+        {"A*B.TXT", "B.TXT", false},   {"*.EXE", ".", false},
+        {"*.EXE", "..", false},        {"*.EXE", "PROG.EXE", true},
+        {"*.exe", "PROG.EXE", true},   {"*.E*", "PROG.EXE", true},
+        {"*.E?", "PROG.EXE", false},   {"*.??", "PROG.EX", true},
+        {"README", "README", true},    {"README", "README.TXT", false},
+        {"LONGFILENAME.TXT", "LONGFILE.TXT", true},  // cut to 8 + 3 as DOS cuts it
+        {"*.TXT.BAK", "A.TXT", true},  {".", ".", true},
+        {".", "..", false},            {"..", "..", true},
+        {"*.*", "CAF\x90.TXT", true},  {"CAF\x82.*", "CAF\x90.TXT", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matches(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(Wildcards, AreStarAndQuestionMarkOnly) {
+    EXPECT_TRUE(hasWildcards("*.TXT", 5));
+    EXPECT_TRUE(hasWildcards("A?", 2));
+    EXPECT_FALSE(hasWildcards("README.TXT", 10));
+}

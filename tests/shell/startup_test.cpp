@@ -1,0 +1,179 @@
+// Start-up and exit: the start argument as a Linux user types it, the mask
+// fallback, the screen checks, and where the user is left afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "shell/browser_state.h"
+#include "support/fixture.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using fixture::textAt;
+using headless::pushCheck;
+using headless::pushKey;
+
+std::string pathLine() {
+    std::string row = textAt(3, 1, 42);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+class Startup : public viewfixture::ListingTest {
+protected:
+    void SetUp() override {
+        folder("src/lib");
+        file("src/main.c");
+        file("src/util.c");
+        file("src/notes.txt");
+        file("top.txt");
+        unsetenv("JOX_LASTDIR");
+    }
+    void TearDown() override { unsetenv("JOX_LASTDIR"); }
+};
+
+struct ArgumentCase {
+    const char* name;
+    const char* startIn;   // relative to the drive root
+    const char* argument;  // nullptr for none; "@" stands for the drive root's host path
+    const char* pathLine;
+    int32_t lastIndex;
+};
+
+const ArgumentCase ArgumentCases[] = {
+    {"NoArgumentListsTheStartDirectory", "src", nullptr, "PATH   :  C:\\SRC\\*.*", 4},
+    {"AbsoluteHostPath", "", "@/src", "PATH   :  C:\\SRC\\*.*", 4},
+    {"RelativeHostPath", "", "src/lib", "PATH   :  C:\\SRC\\LIB\\*.*", 0},
+    {"ParentOfTheWorkingDirectory", "src/lib", "..", "PATH   :  C:\\SRC\\*.*", 4},
+    {"DotDotAndAFolder", "src", "../src/lib", "PATH   :  C:\\SRC\\LIB\\*.*", 0},
+    {"RelativePathWithAMask", "", "src/*.c", "PATH   :  C:\\SRC\\*.C", 1},
+    {"MaskAloneInTheWorkingDirectory", "src", "*.txt", "PATH   :  C:\\SRC\\*.TXT", 0},
+    {"MaskThatMatchesNothingFallsBackToAll", "", "src/*.zzz", "PATH   :  C:\\SRC\\*.*", 4},
+    {"PathThatDoesNotExistKeepsTheStartDirectory", "src", "nowhere/at/all", "PATH   :  C:\\SRC\\*.*", 4},
+};
+
+class StartupArgument : public Startup, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(StartupArgument, SetsPathAndMask) {
+    const ArgumentCase& c = GetParam();
+    startIn(c.startIn);
+    std::string argument = c.argument == nullptr ? "" : c.argument;
+    if (argument.rfind("@", 0) == 0) argument = drive.root() + argument.substr(1);
+    pushCheck([&c] {
+        EXPECT_EQ(pathLine(), c.pathLine);
+        EXPECT_EQ(browser.lastIndex, c.lastIndex);
+        EXPECT_EQ(browser.selectedIndex, 0);
+    });
+    pushKey(keys::Escape);
+    int code = c.argument == nullptr ? viewfixture::runJox() : viewfixture::runJox({argument.c_str()});
+    EXPECT_EQ(code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupArgument, ::testing::ValuesIn(ArgumentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, FirstScreenHasTheHeaderTheListingAndTheBar) {
+    startIn();
+    pushCheck([] {
+        EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
+        EXPECT_EQ(textAt(1, 4, 9), "      SRC");
+        EXPECT_EQ(viewfixture::uniformAttribute(1, 40, 4), 0x13);
+        EXPECT_EQ(browser.startupVideoMode, 3);
+        EXPECT_EQ(currentScreen().cursorShape, 0x2000);
+        EXPECT_TRUE(headless::terminalHeld());
+    });
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    // The terminal, the cursor and the whole screen are given back.
+    EXPECT_FALSE(headless::terminalHeld());
+    EXPECT_EQ(currentScreen().cursorShape, 0x0607);
+    EXPECT_EQ(headless::standardOutput(), "");
+}
+
+struct SmallScreenCase {
+    const char* name;
+    int width, height;
+};
+
+const SmallScreenCase SmallScreens[] = {{"SeventyNineColumns", 79, 25}, {"TwentyFourRows", 80, 24}};
+
+class StartupSmallScreen : public Startup, public ::testing::WithParamInterface<SmallScreenCase> {};
+
+TEST_P(StartupSmallScreen, SaysSoWaitsForAKeyAndEndsWithOne) {
+    startIn();
+    headless::setScreen(GetParam().width, GetParam().height, true);
+    pushKey(keys::ascii('q'));
+    EXPECT_EQ(viewfixture::runJox(), 1);
+    EXPECT_EQ(headless::keysLeft(), 0u);
+    EXPECT_EQ(headless::standardOutput(),
+              "\n\n   Sorry, this program requires a screen of 80 columns wide and 25 rows tall !\n"
+              "\n\n\t            \t     Wait till next version !!\n\n\n");
+    EXPECT_FALSE(headless::terminalHeld());
+    // Nothing was changed: no start path was built, no directory left.
+    char directory[65];
+    getCurrentDirectory(directory);
+    EXPECT_STREQ(directory, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupSmallScreen, ::testing::ValuesIn(SmallScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, MonochromeTerminalIsWarnedAboutAndRuns) {
+    startIn();
+    headless::setScreen(80, 25, false);
+    pushCheck([] {
+        EXPECT_EQ(browser.startupVideoMode, 7);
+        EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
+        EXPECT_EQ(textAt(1, 4, 9), "      SRC");
+    });
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_EQ(headless::standardOutput(),
+              "\n\n      Sorry, this program was designed for a color monitor !\n"
+              "\n\n               Be very careful on file attributes !\n");
+}
+
+class LastDirectory : public Startup {
+protected:
+    std::string written() {
+        std::ifstream in(drive.host("lastdir"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(LastDirectory, EscapeWritesTheStartDirectory) {
+    startIn("src");
+    setenv("JOX_LASTDIR", drive.host("lastdir").c_str(), 1);
+    pushKey(keys::Down);
+    pushKey(keys::Enter);  // into LIB
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_EQ(written(), drive.host("src"));
+}
+
+TEST_F(LastDirectory, XWritesTheDirectoryShown) {
+    startIn("src");
+    setenv("JOX_LASTDIR", drive.host("lastdir").c_str(), 1);
+    pushKey(keys::Down);
+    pushKey(keys::Enter);  // into LIB
+    pushKey(keys::ascii('X'));
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_EQ(written(), drive.host("src/lib"));
+}
+
+TEST_F(LastDirectory, NothingIsWrittenWithoutTheVariable) {
+    startIn("src");
+    pushKey(keys::ascii('x'));
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_FALSE(drive.exists("lastdir"));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "support/view_fixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <time.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "dirmodel/entry_table.h"
+#include "launcher/command_table.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/browser_state.h"
+
+namespace viewfixture {
+
+void waitForNextTimestamp() {
+    timespec start, now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &start);
+    do {
+        timespec pause{0, 500000};
+        nanosleep(&pause, nullptr);
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    } while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
+}
+
+void ListingTest::file(const std::string& relative, size_t size) {
+    drive.file(relative, size);
+    waitForNextTimestamp();
+}
+
+void ListingTest::folder(const std::string& relative) {
+    drive.folder(relative);
+    waitForNextTimestamp();
+}
+
+void ListingTest::sparseFile(const std::string& relative, uint64_t size) {
+    makeSparseFile(drive.host(relative), size);
+    waitForNextTimestamp();
+}
+
+void setModified(const std::string& host, int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::mktime(&local);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) throw std::runtime_error("cannot date " + host);
+}
+
+void setDosAttributes(const std::string& host, uint8_t attribute) {
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) throw std::runtime_error("cannot stat " + host);
+    bool directory = S_ISDIR(info.st_mode);
+    // The directory bit comes from the file type, a file's read-only bit from its permissions.
+    unsigned recorded = attribute & (directory ? ~0x10u : ~0x11u);
+    char record[8];
+    int length = std::snprintf(record, sizeof record, "0x%x", recorded);
+    if (setxattr(host.c_str(), "user.DOSATTRIB", record, length, 0) != 0)
+        throw std::runtime_error("cannot set the attributes of " + host);
+    if (!directory && (attribute & 0x01) != 0) chmod(host.c_str(), info.st_mode & ~0222);
+}
+
+void makeSparseFile(const std::string& host, uint64_t size) {
+    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) throw std::runtime_error("cannot make " + host);
+    close(fd);
+}
+
+int runJox(std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv{"jox"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
+    int code = headless::runJox(static_cast<int>(argv.size()) - 1, argv.data());
+    // A run that ended with its script, in the middle of things, still holds
+    // what the program had reserved: give it back, so that the leak check
+    // sees only real leaks.
+    releaseEntryTable();
+    releaseCommandTable();
+    release(browser.startupScreen.cells);
+    browser.startupScreen.cells = nullptr;
+    if (browser.popupActive) release(browser.popupSaveArea);
+    browser.popupActive = false;
+    return code;
+}
+
+std::string screenLayers(ScreenMask mask) {
+    auto masked = [&](int column, int row) { return row == mask.row && column >= mask.column; };
+    std::ostringstream out;
+    out << "text\n";
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column)
+            out << (masked(column, row) ? '#' : static_cast<char>(headless::cellChar(column, row)));
+        out << '\n';
+    }
+    out << "attributes\n";
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            char hex[3] = "##";
+            if (!masked(column, row)) std::snprintf(hex, sizeof hex, "%02X", headless::cellAttribute(column, row));
+            out << hex;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+void expectGoldenScreen(const std::string& name, ScreenMask mask) {
+    const char* data = std::getenv("JOX_TEST_DATA");
+    ASSERT_NE(data, nullptr) << "JOX_TEST_DATA names the tests folder";
+    std::string path = std::string(data) + "/view/golden/" + name + ".txt";
+    std::string actual = screenLayers(mask);
+    const char* update = std::getenv("JOX_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden " << path << " (JOX_UPDATE_GOLDEN=1 writes it)";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << "screen differs from " << path;
+}
+
+int uniformAttribute(int left, int right, int row) {
+    int attribute = headless::cellAttribute(left, row);
+    for (int column = left + 1; column <= right; ++column)
+        if (headless::cellAttribute(column, row) != attribute) return -1;
+    return attribute;
+}
+
+}  // namespace viewfixture
