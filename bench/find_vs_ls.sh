@@ -2,11 +2,12 @@
 # find_vs_ls.sh BUILD_DIR: a folder of 100,000 files in /tmp, listed by
 # find_bench (findFirst/findNext with all a listing shows) and by ls -lU
 # (no sorting), each twice in turn; the second run of each is reported, with
-# its peak memory. The names are long ones of one prefix, the hardest case
-# for short names: every one needs an alias, and they crowd the same tails.
-# The folder is removed afterwards.
+# its peak memory. Then, where tmux is there, the peak memory of jox itself
+# showing that folder. The names are long ones of one prefix, the hardest
+# case for short names: every one needs an alias, and they crowd the same
+# tails. The folder is removed afterwards.
 set -e
-build=${1:?usage: find_vs_ls.sh BUILD_DIR}
+build=$(cd "${1:?usage: find_vs_ls.sh BUILD_DIR}" && pwd)
 tool="$build/bench/find_bench"
 [ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
 
@@ -40,3 +41,20 @@ echo "100,000 entries, second of two runs each (seconds, peak KiB):"
 echo "  find_bench (whole process)  $find_"
 echo "  ls -lU                      $ls_"
 echo "$find_ $ls_" | awk '{ printf "  ls time / find_bench time: %.2f\n", $3 / $1 }'
+
+if command -v tmux > /dev/null && [ -x "$build/jox" ]; then
+  socket="jox-find-bench-$$"
+  tmux -L "$socket" new-session -d -x 100 -y 30 "cd $folder && exec env JOX_DRIVES=C=$folder $build/jox"
+  tries=0
+  until tmux -L "$socket" capture-pane -p 2> /dev/null | grep -q "FILES  :  100000"; do
+    tries=$((tries + 1))
+    [ $tries -lt 200 ] && tmux -L "$socket" has-session 2> /dev/null || break
+    sleep 0.1
+  done
+  pid=$(tmux -L "$socket" list-panes -F '#{pane_pid}')
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+  tmux -L "$socket" send-keys Escape
+  sleep 0.3
+  tmux -L "$socket" kill-server 2> /dev/null || true
+  echo "  jox showing the folder: peak $peak KiB (8 MiB is 8192)"
+fi

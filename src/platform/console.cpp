@@ -257,7 +257,12 @@ void saveRect(int left, int top, int right, int bottom, uint8_t* buffer) {
 
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer) {
     if (!validRect(left, top, right, bottom)) return;
-    changeScreen();
+    // Putting back what was saved before anything was drawn (a start-up
+    // that fails) changes nothing the user sees: no need for the terminal.
+    if (hold == ConsoleHold::NeverTaken)
+        screen.changed = true;
+    else
+        changeScreen();
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) {
             cellAt(column, row).character = *buffer++;

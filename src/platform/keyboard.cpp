@@ -6,23 +6,23 @@
 
 namespace {
 
-// The scan code of an extended key whose 0 readChar has already given.
+// The scan code of an extended key whose 0 readChar has already given. It
+// belongs to the next readChar alone: a poll or a readKey starts afresh, so
+// the second half of a key read by a one-character wait (a message, the
+// help screen) never arrives later as a key of its own.
 uint8_t pendingScan;
 bool scanPending;
 
 }  // namespace
 
 bool keyReady() {
-    if (scanPending) return true;
+    scanPending = false;
     presentScreen();
     return deviceKeyReady();
 }
 
 uint16_t readKey() {
-    if (scanPending) {
-        scanPending = false;
-        return static_cast<uint16_t>(pendingScan << 8);
-    }
+    scanPending = false;
     presentScreen();
     return deviceReadKey();
 }
@@ -42,7 +42,6 @@ uint8_t readChar() {
 }
 
 void waitForKeyUntil(uint32_t deadline) {
-    if (scanPending) return;
     presentScreen();
     deviceWaitForKeyUntil(deadline);
 }

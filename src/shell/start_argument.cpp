@@ -2,8 +2,8 @@
 
 #include "platform/platform.h"
 
-void startSpecification(const char* argument, char* spec) {
-    spec[0] = 0;
+void translateStartArgument(const char* argument, char* start) {
+    start[0] = 0;
     if (argument == nullptr || argument[0] == 0) return;
-    if (dosPathFromHost(argument, spec) != 0) spec[0] = 0;
+    if (dosPathFromHost(argument, start) != 0) start[0] = 0;
 }

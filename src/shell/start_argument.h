@@ -2,7 +2,7 @@
 
 // The start argument as the user typed it on the command line: a host path,
 // absolute or relative, whose last part may be a mask. Gives its DOS form in
-// `spec` (PathSize + 1 bytes, room for the backslash that setting the path
-// may add), or an empty specification when there is no argument or no drive
-// covers it, which keeps the start-up directory.
-void startSpecification(const char* argument, char* spec);
+// `start` (PathSize + 1 bytes, room for the backslash that setting the path
+// may add); empty when there is no argument or no drive covers it, which
+// keeps the start-up directory.
+void translateStartArgument(const char* argument, char* start);

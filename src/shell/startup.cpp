@@ -103,9 +103,9 @@ int joxMain(int argc, char** argv) {
     std::memset(browser.startPath, 0, PathSize);
     buildStartPath();
 
-    char spec[PathSize + 1];
-    startSpecification(argc > 1 ? argv[1] : nullptr, spec);
-    setPathFromSpec(spec);
+    char start[PathSize + 1];
+    translateStartArgument(argc > 1 ? argv[1] : nullptr, start);
+    setPathFromSpec(start);
 
     hideCursor();
     clearWindow();

@@ -93,6 +93,16 @@ TEST_F(Attributes, RecordsAreReadInTheirForms) {
     EXPECT_EQ(found("TEXT.TXT").attribute, AttrArchive);
 }
 
+TEST_F(Attributes, ARecordTooLongToPutBackIsLeftAlone) {
+    makeFile("foreign.txt");
+    std::string blob(300, 'z');
+    writeRecord(host("foreign.txt"), blob.data(), blob.size());
+    EXPECT_EQ(found("FOREIGN.TXT").attribute, AttrArchive);  // unreadable: the defaults
+    EXPECT_EQ(setAttributes("FOREIGN.TXT", AttrHidden), -1);
+    char probe[512];
+    EXPECT_EQ(lgetxattr(host("foreign.txt").c_str(), "user.DOSATTRIB", probe, sizeof probe), 300);
+}
+
 TEST_F(Attributes, ChangesGoToTheModeAndTheRecord) {
     makeFile("file.txt");
     std::filesystem::permissions(host("file.txt"), std::filesystem::perms(0664));

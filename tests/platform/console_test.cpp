@@ -190,8 +190,15 @@ TEST_F(Console, ReadCharGivesZeroThenTheScanCode) {
     headless::pushKey(keys::F11);
     headless::pushKey(keys::ascii('a'));
     EXPECT_EQ(readChar(), 0);
-    EXPECT_TRUE(keyReady());
     EXPECT_EQ(readChar(), 133);
+    EXPECT_EQ(readChar(), 'a');
+}
+
+TEST_F(Console, ThePendingScanCodeBelongsToTheNextReadCharAlone) {
+    headless::pushKey(keys::Down);
+    headless::pushKey(keys::ascii('a'));
+    EXPECT_EQ(readChar(), 0);
+    EXPECT_FALSE(keyReady());
     EXPECT_EQ(readChar(), 'a');
 }
 

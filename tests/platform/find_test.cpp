@@ -177,10 +177,19 @@ TEST_F(Find, LinksShowWhatTheyPointTo) {
 }
 
 TEST_F(Find, SizesPastFourGigabytesAreWhole) {
-    std::ofstream(host("big.img"));
-    std::filesystem::resize_file(host("big.img"), (uint64_t{5} << 30) + 7);  // sparse
-    EXPECT_EQ(found("BIG.IMG").size, (uint64_t{5} << 30) + 7);
-    EXPECT_EQ(found("*.IMG").size, (uint64_t{5} << 30) + 7);
+    const uint64_t sizes[] = {(uint64_t{5} << 30) + 7, 12, (uint64_t{9} << 32) + 1};
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "disk" + std::to_string(i) + ".img";
+        std::ofstream(host(name));
+        std::filesystem::resize_file(host(name), sizes[i]);  // sparse
+        nextTick();
+    }
+    EXPECT_EQ(found("DISK0.IMG").size, sizes[0]);
+    FindRecord record;
+    int i = 0;
+    for (int more = findFirst("*.IMG", 0xFF, &record); more == 0; more = findNext(&record), ++i)
+        EXPECT_EQ(record.size, sizes[i]) << record.name;
+    EXPECT_EQ(i, 3);
 }
 
 TEST_F(Find, DatesAreTheModificationTimeInFatPacking) {

@@ -1,9 +1,11 @@
 // DOS names on real folders: every alias leads back to its own host entry,
 // for finding, attributes, renaming and deleting; typed names find host
 // names without regard to case; new names become the host names users expect.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "disk_fixture.h"
 #include "platform/posix/names.h"
@@ -93,6 +95,9 @@ TEST_F(Resolve, EveryAliasLeadsBackToItsOwnFile) {
 TEST_F(Resolve, CollidingNamesSettleByAgeAndDeleteTheRightFile) {
     auto [older, younger] = collidingNames();
     makeFile(older, "older");
+    // Birth times move in ticks of a few milliseconds: make the younger one
+    // really younger.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     makeFile(younger, "the younger");
     Alias first;
     firstAliasOf(older.data(), older.size(), &first);

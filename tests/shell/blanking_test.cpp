@@ -24,10 +24,10 @@ bool screenBlack() {
     return true;
 }
 
-class Blanking : public viewfixture::ListingTest {
+class Blanking : public fixture::DriveTest {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 5; ++i) file("f" + std::to_string(i));
+        for (int i = 0; i < 5; ++i) drive.file("f" + std::to_string(i));
         startIn();
     }
     std::string listing;

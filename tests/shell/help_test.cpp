@@ -16,10 +16,10 @@ using fixture::cellsOf;
 using headless::pushCheck;
 using headless::pushKey;
 
-class Help : public viewfixture::ListingTest {
+class Help : public fixture::DriveTest {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 20; ++i) file("f" + std::to_string(i));
+        for (int i = 0; i < 20; ++i) drive.file("f" + std::to_string(i));
         startIn();
     }
 };

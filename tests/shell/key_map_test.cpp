@@ -74,15 +74,15 @@ const KeyCase KeyCases[] = {
     {"CtrlF1", 0x5E00, Effect::Stray},
 };
 
-class KeyMap : public viewfixture::ListingTest {
+class KeyMap : public fixture::DriveTest {
 protected:
     void SetUp() override {
         for (int i = 0; i < 40; ++i) {
             if (i == 17) {
-                folder("sub");
-                file("sub/inside.txt");
+                drive.folder("sub");
+                drive.file("sub/inside.txt");
             } else {
-                file("f" + std::to_string(i));
+                drive.file("f" + std::to_string(i));
             }
         }
         startIn();
@@ -238,7 +238,7 @@ TEST_F(KeyMap, EscapeAfterTwoStraysShowsHelpThenEnds) {
     EXPECT_EQ(headless::keysLeft(), 0u);
 }
 
-class EmptyListing : public viewfixture::ListingTest {};
+class EmptyListing : public fixture::DriveTest {};
 
 TEST_F(EmptyListing, EnterAndArrowsDoNothingAndHelpWorks) {
     startIn();

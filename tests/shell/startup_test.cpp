@@ -25,14 +25,14 @@ std::string pathLine() {
     return row.substr(0, row.find_last_not_of(' ') + 1);
 }
 
-class Startup : public viewfixture::ListingTest {
+class Startup : public fixture::DriveTest {
 protected:
     void SetUp() override {
-        folder("src/lib");
-        file("src/main.c");
-        file("src/util.c");
-        file("src/notes.txt");
-        file("top.txt");
+        drive.folder("src/lib");
+        drive.file("src/main.c");
+        drive.file("src/util.c");
+        drive.file("src/notes.txt");
+        drive.file("top.txt");
         unsetenv("JOX_LASTDIR");
     }
     void TearDown() override { unsetenv("JOX_LASTDIR"); }
@@ -123,6 +123,17 @@ TEST_P(StartupSmallScreen, SaysSoWaitsForAKeyAndEndsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(, StartupSmallScreen, ::testing::ValuesIn(SmallScreens),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, TooLittleMemoryForTheTablesEndsWithOneAfterAKey) {
+    startIn("", 12000);
+    uint32_t start = headless::now();
+    pushKey(keys::ascii('q'));
+    EXPECT_EQ(viewfixture::runJox(), 1);
+    EXPECT_EQ(headless::keysLeft(), 0u);
+    EXPECT_EQ(headless::now() - start, 5u);
+    EXPECT_EQ(headless::standardOutput(), "\n\n      Cannot allocate sufficient memory from heap !\n\n\n");
+    EXPECT_FALSE(headless::terminalHeld());
+}
 
 TEST_F(Startup, MonochromeTerminalIsWarnedAboutAndRuns) {
     startIn();

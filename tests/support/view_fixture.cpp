@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <time.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,31 +22,6 @@
 #include "shell/browser_state.h"
 
 namespace viewfixture {
-
-void waitForNextTimestamp() {
-    timespec start, now;
-    clock_gettime(CLOCK_REALTIME_COARSE, &start);
-    do {
-        timespec pause{0, 500000};
-        nanosleep(&pause, nullptr);
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    } while (now.tv_sec == start.tv_sec && now.tv_nsec == start.tv_nsec);
-}
-
-void ListingTest::file(const std::string& relative, size_t size) {
-    drive.file(relative, size);
-    waitForNextTimestamp();
-}
-
-void ListingTest::folder(const std::string& relative) {
-    drive.folder(relative);
-    waitForNextTimestamp();
-}
-
-void ListingTest::sparseFile(const std::string& relative, uint64_t size) {
-    makeSparseFile(drive.host(relative), size);
-    waitForNextTimestamp();
-}
 
 void setModified(const std::string& host, int year, int month, int day, int hour, int minute) {
     std::tm local{};
@@ -76,10 +50,10 @@ void setDosAttributes(const std::string& host, uint8_t attribute) {
     if (!directory && (attribute & 0x01) != 0) chmod(host.c_str(), info.st_mode & ~0222);
 }
 
-void makeSparseFile(const std::string& host, uint64_t size) {
-    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0) throw std::runtime_error("cannot make " + host);
-    close(fd);
+void sparseFile(const fixture::TempFolder& drive, const std::string& relative, uint64_t size) {
+    drive.file(relative);
+    if (truncate(drive.host(relative).c_str(), static_cast<off_t>(size)) != 0)
+        throw std::runtime_error("cannot size " + drive.host(relative));
 }
 
 int runJox(std::initializer_list<const char*> arguments) {

@@ -11,27 +11,14 @@
 
 namespace viewfixture {
 
-// Entries list in the order they were made, by birth time, which the file
-// system keeps in ticks of a few milliseconds; within one tick the order is
-// that of the inode numbers, which are reused. Waiting for the next tick
-// after making an entry keeps the order the test made them in.
-void waitForNextTimestamp();
-
-// The fixture drive, with entries that list in the order they are made here.
-class ListingTest : public fixture::DriveTest {
-protected:
-    void file(const std::string& relative, size_t size = 0);
-    void folder(const std::string& relative);
-    void sparseFile(const std::string& relative, uint64_t size);
-};
-
 // The modification time of a host file or folder, in local time.
 void setModified(const std::string& host, int year, int month, int day, int hour, int minute);
 // Hidden, system and archive as the DOS attribute record of the entry;
 // read-only as the write permission of a file.
 void setDosAttributes(const std::string& host, uint8_t attribute);
-// A file of `size` bytes that takes no room on the disk.
-void makeSparseFile(const std::string& host, uint64_t size);
+// A file of `size` bytes that takes no room on the disk, made in its turn
+// like the drive's other entries.
+void sparseFile(const fixture::TempFolder& drive, const std::string& relative, uint64_t size);
 
 // `jox` with these arguments on the headless console, with the keys and
 // checks scripted before; the exit code (-1 when the script ran out).

@@ -14,13 +14,13 @@ namespace {
 using viewfixture::setDosAttributes;
 using viewfixture::setModified;
 
-class Golden : public viewfixture::ListingTest {
+class Golden : public fixture::DriveTest {
 protected:
     // Folders and files of every colour, with fixed sizes and dates, in
     // more entries than one column holds.
     void showcase() {
         for (const char* name : {"games", "work", "tools"}) {
-            folder(name);
+            drive.folder(name);
             setModified(drive.host(name), 1995, 6, 15, 12, 0);
         }
         struct File {
@@ -42,16 +42,16 @@ protected:
             {"notes", 77, 2024, 11, 30, 10, 5, 0x00},
         };
         for (const File& f : files) {
-            sparseFile(f.name, f.size);
+            viewfixture::sparseFile(drive, f.name, f.size);
             setDosAttributes(drive.host(f.name), f.attribute);
             setModified(drive.host(f.name), f.year, f.month, f.day, f.hour, f.minute);
         }
-        folder("old");
+        drive.folder("old");
         setDosAttributes(drive.host("old"), 0x12);
         setModified(drive.host("old"), 1988, 4, 1, 17, 15);
         for (int i = 0; i < 12; ++i) {
             std::string name = "page" + std::to_string(i) + ".txt";
-            sparseFile(name, 100 * i);
+            viewfixture::sparseFile(drive, name, 100 * i);
             setModified(drive.host(name), 2010 + i, 1 + i, 10 + i, i, 5 * i);
         }
     }

@@ -20,24 +20,24 @@ using viewfixture::uniformAttribute;
 
 constexpr int FirstRow = 4;  // screen row of row 1 of every column
 
-class Listing : public viewfixture::ListingTest {
+class Listing : public fixture::DriveTest {
 protected:
     // Files F00 to F<count - 1>, listed in this order.
     void numberedFiles(int count, int from = 0) {
         for (int i = from; i < from + count; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "f%02d", i);
-            file(name);
+            drive.file(name);
         }
     }
 };
 
 TEST_F(Listing, RowsInTheFourFormats) {
-    file("readme.txt", 1234);
+    drive.file("readme.txt", 1234);
     setModified(drive.host("readme.txt"), 1992, 3, 7, 9, 5);
-    folder("docs");
+    drive.folder("docs");
     setModified(drive.host("docs"), 1999, 12, 31, 23, 59);
-    file("noext", 7);
+    drive.file("noext", 7);
     setModified(drive.host("noext"), 2001, 10, 2, 14, 30);
     startIn();
 
@@ -58,12 +58,12 @@ TEST_F(Listing, RowsInTheFourFormats) {
 TEST_F(Listing, YearHundredAndWideSizesStopAtTheColumnEdge) {
     numberedFiles(15);
     // Entry 15, on the last row of the first column: 40 characters in 40 cells.
-    file("new.txt", 5);
+    drive.file("new.txt", 5);
     setModified(drive.host("new.txt"), 2000, 1, 1, 0, 0);
     numberedFiles(15, 16);
     // Entry 31, the last cell of the screen row: 8 digits and year 100 make
     // 41 characters, cut at the edge.
-    sparseFile("big.dat", 12345678);
+    viewfixture::sparseFile(drive, "big.dat", 12345678);
     setModified(drive.host("big.dat"), 2000, 1, 1, 0, 0);
     startIn();
 
@@ -83,7 +83,7 @@ TEST_F(Listing, YearHundredAndWideSizesStopAtTheColumnEdge) {
 
 TEST_F(Listing, DirectoryOnTheLastRowOfBrief3FillsItWithoutScrolling) {
     numberedFiles(47);
-    folder("lastdir");
+    drive.folder("lastdir");
     startIn();
 
     pushKey(keys::ascii('+'));
@@ -117,9 +117,9 @@ constexpr ColourCase ColourCases[] = {
 TEST_F(Listing, RowColourFollowsTheAttributesAndTheBarSwapsIt) {
     for (const ColourCase& c : ColourCases) {
         if (c.folder)
-            folder(c.name);
+            drive.folder(c.name);
         else
-            file(c.name);
+            drive.file(c.name);
         viewfixture::setDosAttributes(drive.host(c.name), c.attribute);
     }
     startIn();

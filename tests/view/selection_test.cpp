@@ -61,18 +61,18 @@ std::string numberedName(int i) {
     return name;
 }
 
-class Selection : public viewfixture::ListingTest {
+class Selection : public fixture::DriveTest {
 protected:
     // Files F00 onwards, entry i being F<i>; the entry at `folderAt` is the
     // folder `folderName` instead, with two files in it.
     void entries(int count, int folderAt = -1, const std::string& folderName = "") {
         for (int i = 0; i < count; ++i) {
             if (i == folderAt) {
-                folder(folderName);
-                file(folderName + "/in1.txt");
-                file(folderName + "/in2.txt");
+                drive.folder(folderName);
+                drive.file(folderName + "/in1.txt");
+                drive.file(folderName + "/in2.txt");
             } else {
-                file(numberedName(i));
+                drive.file(numberedName(i));
             }
         }
     }
@@ -205,7 +205,7 @@ TEST_F(Selection, FolderThatCannotBeEnteredLeavesTheListingAsItWas) {
     // A directory of 61 characters: one more level would pass the 64
     // characters a current directory can have.
     std::string folders = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg";
-    folder(folders + "/hhh");
+    drive.folder(folders + "/hhh");
     startIn(folders);
     pushKeys({D, keys::Backspace});
     std::string before;

@@ -24,12 +24,12 @@ using viewfixture::uniformAttribute;
 std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 std::string headerRow(int row) { return trimmed(headless::rowText(row)); }
 
-class Header : public viewfixture::ListingTest {};
+class Header : public fixture::DriveTest {};
 
 TEST_F(Header, RootCountsEveryEntryAndHasOneBackslash) {
-    file("a.txt", 100);
-    file("b.txt", 23);
-    folder("sub");
+    drive.file("a.txt", 100);
+    drive.file("b.txt", 23);
+    drive.folder("sub");
     startIn();
 
     pushCheck([] {
@@ -63,8 +63,8 @@ class HeaderCount : public Header, public ::testing::WithParamInterface<CountCas
 
 TEST_P(HeaderCount, FollowsTheRule) {
     const CountCase& c = GetParam();
-    folder("sub/empty");
-    file("sub/one.txt", 5);
+    drive.folder("sub/empty");
+    drive.file("sub/one.txt", 5);
     startIn();
 
     pushCheck([&c] {
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(, HeaderCount, ::testing::ValuesIn(CountCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Header, SizesOfTwoGigabytesAndMoreShowTheirTrueFigures) {
-    sparseFile("three.img", 3ull << 30);
-    sparseFile("five.img", 5ull << 30);
+    viewfixture::sparseFile(drive, "three.img", 3ull << 30);
+    viewfixture::sparseFile(drive, "five.img", 5ull << 30);
     startIn();
 
     pushCheck([] {
@@ -108,7 +108,7 @@ TEST_F(Header, FreeSpaceIsTheDrivesOwn) {
 }
 
 TEST_F(Header, DriveThatCannotBeReadShowsUnknown) {
-    folder("gone");
+    drive.folder("gone");
     fixture::startPlatform("C=" + drive.root() + ",D=" + drive.host("gone"), drive.root());
     ASSERT_EQ(selectDrive(3), 0);
     std::filesystem::remove(drive.host("gone"));
@@ -122,8 +122,8 @@ TEST_F(Header, LongPathsRunOnAndAreOverwrittenByTheLaterFields) {
     // C:\ and five folders of 8 letters: 47 characters, so the path field
     // passes column 45 and the size field is written over it.
     std::string folders = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee";
-    folder(folders);
-    file(folders + "/x.txt", 9);
+    drive.folder(folders);
+    drive.file(folders + "/x.txt", 9);
     startIn(folders);
 
     pushCheck([] {
@@ -137,8 +137,8 @@ TEST_F(Header, PathLongerThanTheRowGoesOnAtTheStartOfTheNextRow) {
     // A path of 64 characters and the mask *.TXT make a field of 80
     // characters from column 3: its last two reach row 2.
     std::string folders = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg";
-    folder(folders);
-    file(folders + "/x.txt");
+    drive.folder(folders);
+    drive.file(folders + "/x.txt");
     startIn(folders);
 
     headless::pushKey(keys::ascii('a'));
@@ -153,6 +153,7 @@ TEST_F(Header, PathLongerThanTheRowGoesOnAtTheStartOfTheNextRow) {
 }
 
 TEST_F(Header, CountsBeyondSixteenBitsAreTrue) {
+    drive.keepCreationOrder = false;
     for (int i = 0; i < 33000; ++i) drive.file("f" + std::to_string(i));
     startIn();
 

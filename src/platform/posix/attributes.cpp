@@ -38,31 +38,30 @@ int readRecord(const char* hostPath) {
     return length > 0 ? decodeDosAttrib(value, static_cast<size_t>(length)) : -1;
 }
 
-void setSizeAndDate(const struct statx& facts, bool directory, FolderEntry* entry) {
-    setEntrySize(entry, directory ? 0 : facts.stx_size);
+uint64_t setSizeAndDate(const struct statx& facts, bool directory, FolderEntry* entry) {
+    uint64_t size = directory ? 0 : facts.stx_size;
+    entry->sizeLow = static_cast<uint32_t>(size);
     FatStamp stamp = fatStampOfHostTime(facts.stx_mtime.tv_sec);
     entry->date = stamp.date;
     entry->time = stamp.time;
+    return size;
 }
 
-void describeLink(const char* hostPath, const char* name, const struct statx& own,
-                  FolderEntry* entry) {
+uint64_t describeLink(const char* hostPath, const char* name, const struct statx& own,
+                      FolderEntry* entry) {
     struct statx target;
     bool resolves = statx(AT_FDCWD, hostPath, 0, WantedFacts, &target) == 0;
     bool directory = resolves && S_ISDIR(target.stx_mode);
     entry->attribute = static_cast<uint8_t>(defaultBits(name, directory) |
                                             (directory ? AttrDirectory : 0));
-    setSizeAndDate(resolves ? target : own, directory, entry);
+    return setSizeAndDate(resolves ? target : own, directory, entry);
 }
 
 }  // namespace
 
-void describeEntry(const char* hostPath, const char* name, const struct statx& facts,
-                   FolderEntry* entry) {
-    if (S_ISLNK(facts.stx_mode)) {
-        describeLink(hostPath, name, facts, entry);
-        return;
-    }
+uint64_t describeEntry(const char* hostPath, const char* name, const struct statx& facts,
+                       FolderEntry* entry) {
+    if (S_ISLNK(facts.stx_mode)) return describeLink(hostPath, name, facts, entry);
     bool directory = S_ISDIR(facts.stx_mode);
     int record = readRecord(hostPath);
     uint8_t kept = recordedBits(directory);
@@ -70,14 +69,15 @@ void describeEntry(const char* hostPath, const char* name, const struct statx& f
     if (directory) bits |= AttrDirectory;
     else if ((facts.stx_mode & WriteBits) == 0) bits |= AttrReadOnly;
     entry->attribute = bits;
-    setSizeAndDate(facts, directory, entry);
+    return setSizeAndDate(facts, directory, entry);
 }
 
-int describeHostEntry(const char* hostPath, FolderEntry* entry) {
+int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size) {
     struct statx facts;
     if (statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
     std::memset(entry, 0, sizeof *entry);
-    describeEntry(hostPath, lastPart(hostPath), facts, entry);
+    uint64_t described = describeEntry(hostPath, lastPart(hostPath), facts, entry);
+    if (size != nullptr) *size = described;
     return 0;
 }
 
@@ -85,6 +85,7 @@ namespace {
 
 struct RecordState {
     bool present;
+    bool tooLong;  // more than this layer would write or can put back
     uint8_t value[256];
     size_t length;
 };
@@ -93,6 +94,7 @@ RecordState currentRecord(const char* hostPath) {
     RecordState state{};
     ssize_t length = lgetxattr(hostPath, DosAttribName, state.value, sizeof state.value);
     state.present = length >= 0;
+    state.tooLong = length < 0 && errno == ERANGE;
     state.length = length > 0 ? static_cast<size_t>(length) : 0;
     return state;
 }
@@ -162,7 +164,7 @@ int setAttributes(const char* path, uint8_t attribute) {
     const char* name = lastPart(resolved.host);
     uint8_t wanted = attribute & (AttrReadOnly | StoredBits);
     FolderEntry now;
-    if (describeHostEntry(resolved.host, &now) != 0) return -1;
+    if (describeHostEntry(resolved.host, &now, nullptr) != 0) return -1;
     if (S_ISLNK(facts.stx_mode)) {
         // A link has no attributes of its own to change (see attributes.h).
         uint8_t own = now.attribute & (AttrReadOnly | StoredBits);
@@ -181,8 +183,9 @@ int setAttributes(const char* path, uint8_t attribute) {
     size_t textLength =
         encodeDosAttrib(static_cast<uint8_t>(kept | (directory ? AttrDirectory : 0)), text);
     RecordState old = currentRecord(resolved.host);
+    if (old.tooLong) return -1;  // a record of some other program, kept whole
     if (applyChange(resolved.host, oldMode, newMode, old, recordWanted, text, textLength) != 0)
         return -1;
-    if (describeHostEntry(resolved.host, &now) != 0) return -1;
+    if (describeHostEntry(resolved.host, &now, nullptr) != 0) return -1;
     return now.attribute;
 }

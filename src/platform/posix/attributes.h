@@ -14,9 +14,10 @@
 
 #include "platform/posix/folder_entry.h"
 
-// Attribute, size, date and time of the entry at `hostPath`, whose last part
-// is `name`, from what statx said of it without following a link.
-void describeEntry(const char* hostPath, const char* name, const struct statx& facts,
-                   FolderEntry* entry);
+// Attribute, date and time of the entry at `hostPath`, whose last part is
+// `name`, from what statx said of it without following a link; its size is
+// the result (and its low half in the entry).
+uint64_t describeEntry(const char* hostPath, const char* name, const struct statx& facts,
+                       FolderEntry* entry);
 // The same for any host path; 0, or -1 when nothing is there.
-int describeHostEntry(const char* hostPath, FolderEntry* entry);
+int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size);

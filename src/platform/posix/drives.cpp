@@ -25,7 +25,9 @@ int current;
 
 void mapDrive(int drive, const char* hostFolder) {
     Drive& d = drives[drive];
-    if (normalizeHostPath(hostFolder, d.root, sizeof d.root) != 0) return;
+    char root[HostPathMax];
+    if (normalizeHostPath(hostFolder, root, sizeof root) != 0) return;
+    std::strcpy(d.root, root);
     if (realpath(d.root, d.realRoot) == nullptr) std::strcpy(d.realRoot, d.root);
     std::strcpy(d.hostDirectory, d.root);
     d.dosDirectory[0] = '\0';

@@ -8,6 +8,7 @@
 #include "platform/posix/attributes.h"
 #include "platform/posix/folder_lookup.h"
 #include "platform/posix/folder_scan.h"
+#include "platform/posix/mapped_memory.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/wildcard.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int SearchSlots = 32;
 constexpr int SlotBits = 5;
 constexpr int NoSearch = -1;
+constexpr size_t ReleaseStep = 64 * 1024;
 
 struct Search {
     const FindRecord* owner;  // the record it was started with; nullptr: the slot is free
@@ -27,6 +29,7 @@ struct Search {
     uint32_t dotCount;
     FolderScan scan;  // the entries that match, oldest first
     uint32_t next;    // counting the dots first
+    size_t givenBack; // bytes at the start of scan.entries already handed out and released
 };
 
 Search searches[SearchSlots];
@@ -37,6 +40,7 @@ void endSearch(Search* search) {
     search->owner = nullptr;
     search->dotCount = 0;
     search->next = 0;
+    search->givenBack = 0;
 }
 
 Search* slotFor(const FindRecord* record) {
@@ -61,11 +65,11 @@ int searchNumber(const Search* search) {
     return static_cast<int>(number) | slot;
 }
 
-void fillRecord(const FolderEntry& entry, FindRecord* record) {
+void fillRecord(const FolderEntry& entry, uint64_t size, FindRecord* record) {
     record->attribute = entry.attribute;
     record->time = entry.time;
     record->date = entry.date;
-    record->size = entrySize(entry);
+    record->size = size;
     aliasText(entry.alias, record->name);
 }
 
@@ -75,9 +79,9 @@ bool allowedBy(uint8_t attribute, uint8_t mask) {
 }
 
 bool describeDot(const char* hostDirectory, bool parent, FolderEntry* entry) {
-    if (describeHostEntry(hostDirectory, entry) != 0) return false;
+    if (describeHostEntry(hostDirectory, entry, nullptr) != 0) return false;
     entry->attribute = AttrDirectory;
-    setEntrySize(entry, 0);
+    entry->sizeLow = 0;
     entry->alias = dotEntryAlias(parent);
     return true;
 }
@@ -108,9 +112,11 @@ bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPa
 int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindRecord* record) {
     size_t length = std::strlen(name);
     FolderEntry entry;
+    uint64_t size = 0;
     bool dot = std::strcmp(name, ".") == 0, dotDot = std::strcmp(name, "..") == 0;
     if (dot || dotDot) {
-        if (folder.dos[0] == '\0' || !describeDot(folder.host, dotDot, &entry)) return -1;
+        const char* which = dotDot ? folder.parentHost : folder.host;
+        if (folder.dos[0] == '\0' || !describeDot(which, dotDot, &entry)) return -1;
     } else {
         ComponentMatch match;
         if (findComponent(folder.host, name, length, &match) != 1) return -1;
@@ -121,11 +127,11 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
         std::strcpy(path, folder.host);
         if (!slash) std::strcat(path, "/");
         std::strcat(path, match.hostName);
-        if (describeHostEntry(path, &entry) != 0) return -1;
+        if (describeHostEntry(path, &entry, &size) != 0) return -1;
         entry.alias = match.alias;
     }
     if (!allowedBy(entry.attribute, mask)) return -1;
-    fillRecord(entry, record);
+    fillRecord(entry, size, record);
     record->search = NoSearch;
     return 0;
 }
@@ -148,8 +154,20 @@ int nextOf(Search* search, FindRecord* record) {
         return -1;
     }
     uint32_t at = search->next++;
-    fillRecord(at < search->dotCount ? search->dots[at] : search->scan.entries[at - search->dotCount],
-               record);
+    if (at < search->dotCount) {
+        fillRecord(search->dots[at], 0, record);
+    } else {
+        uint32_t index = at - search->dotCount;
+        const FolderEntry& entry = search->scan.entries[index];
+        fillRecord(entry, scannedSize(search->scan, entry), record);
+        // A listing copies each entry as it comes: what it has is not kept
+        // twice, which halves the memory of a big folder's listing.
+        size_t handedOut = (index + size_t{1}) * sizeof(FolderEntry);
+        if (handedOut - search->givenBack >= ReleaseStep) {
+            releaseLeadingPages(search->scan.entries, handedOut);
+            search->givenBack = handedOut;
+        }
+    }
     search->lastUse = ++useCounter;
     record->search = searchNumber(search);
     return 0;
@@ -174,11 +192,9 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     Search* search = slotFor(record);
     Alias expanded = expandPattern(last, length);
     if (folder.dos[0] != '\0' && (attributeMask & AttrDirectory)) {
-        char parent[HostPathMax];
-        std::strcpy(parent, folder.parentHost);
         for (int which = 0; which < 2; ++which) {
             FolderEntry& dot = search->dots[search->dotCount];
-            if (describeDot(which == 0 ? folder.host : parent, which == 1, &dot) &&
+            if (describeDot(which == 0 ? folder.host : folder.parentHost, which == 1, &dot) &&
                 patternMatches(expanded, dot.alias))
                 ++search->dotCount;
         }

@@ -1,6 +1,7 @@
-// One entry of a host folder as a folder scan holds it: 36 bytes, so that a
-// folder of 100,000 entries takes 3.6 MB. No field is wider than 32 bits,
-// which keeps the record free of padding.
+// One entry of a host folder as a folder scan holds it: 32 bytes, so that a
+// folder of 100,000 entries takes 3.2 MB. No field is wider than 32 bits,
+// which keeps the record free of padding; the high half of a size past 4 GiB
+// is kept aside (FolderScan::bigSizes).
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,12 @@ struct FolderEntry {
     uint32_t bornSeconds;  // since 1970; 0 where the file system keeps no birth time
     uint32_t bornNanoseconds;
     uint32_t inode;        // its low half: the order of entries born together
-    // The size in a listing scan; in a naming scan, which shows no sizes,
-    // sizeLow is the offset of the host name in the scan's name arena.
-    uint32_t sizeLow, sizeHigh;
+    // The low half of the size in a listing scan; in a naming scan, which
+    // shows no sizes, the offset of the host name in the scan's name arena.
+    uint32_t sizeLow;
     uint16_t date, time;   // FAT packing of the modification time
     uint8_t attribute;     // DOS bits; ClaimsOwnName and IsExactUpperCase while aliases are assigned
     Alias alias;
 };
 
-static_assert(sizeof(FolderEntry) == 36);
-
-inline uint64_t entrySize(const FolderEntry& entry) {
-    return uint64_t{entry.sizeHigh} << 32 | entry.sizeLow;
-}
-
-inline void setEntrySize(FolderEntry* entry, uint64_t size) {
-    entry->sizeLow = static_cast<uint32_t>(size);
-    entry->sizeHigh = static_cast<uint32_t>(size >> 32);
-}
+static_assert(sizeof(FolderEntry) == 32);

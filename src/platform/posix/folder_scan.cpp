@@ -52,17 +52,37 @@ bool keepName(FolderScan* scan, size_t* used, const char* name, size_t length,
     return true;
 }
 
-bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
+bool keepBigSize(FolderScan* scan, const FolderEntry& entry, uint32_t sizeHigh) {
+    size_t needed = (scan->bigCount + size_t{1}) * sizeof(BigSize);
+    if (needed > scan->bigBytes) {
+        size_t bytes = scan->bigBytes ? scan->bigBytes * 2 : 4096;
+        void* grown = growMappedMemory(scan->bigSizes, scan->bigBytes, bytes);
+        if (grown == nullptr) return false;
+        scan->bigSizes = static_cast<BigSize*>(grown);
+        scan->bigBytes = bytes;
+    }
+    scan->bigSizes[scan->bigCount++] = {entry.bornSeconds, entry.bornNanoseconds, entry.inode, sizeHigh};
+    return true;
+}
+
+template <typename Born>
+bool bornBefore(const Born& a, const Born& b) {
     if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
     if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
-    if (a.inode != b.inode) return a.inode < b.inode;
+    return a.inode < b.inode;
+}
+
+bool bigSizeBefore(const BigSize& a, const BigSize& b) { return bornBefore(a, b); }
+
+bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
+    if (bornBefore(a, b) || bornBefore(b, a)) return bornBefore(a, b);
     return std::memcmp(a.alias.text, b.alias.text, sizeof a.alias.text) < 0;
 }
 
 int readEntries(DIR* folder, const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
-    char path[HostPathMax];
+    char path[HostPathMax + 256];  // the folder and any name in it
     size_t directoryLength = std::strlen(hostDirectory);
-    if (directoryLength + 2 > sizeof path) return -1;
+    if (directoryLength + 1 >= HostPathMax) return -1;
     std::memcpy(path, hostDirectory, directoryLength);
     if (directoryLength == 0 || path[directoryLength - 1] != '/') path[directoryLength++] = '/';
     size_t namesUsed = 0;
@@ -84,9 +104,10 @@ int readEntries(DIR* folder, const char* hostDirectory, ScanPurpose purpose, Fol
         }
         entry->inode = static_cast<uint32_t>(facts.stx_ino);
         if (purpose == ScanPurpose::Listing) {
-            if (directoryLength + nameLength + 1 > sizeof path) continue;
             std::memcpy(path + directoryLength, name, nameLength + 1);
-            describeEntry(path, name, facts, entry);
+            uint64_t size = describeEntry(path, name, facts, entry);
+            if (size >> 32 && !keepBigSize(scan, *entry, static_cast<uint32_t>(size >> 32)))
+                return -1;
         } else if (!keepName(scan, &namesUsed, name, nameLength, &entry->sizeLow)) {
             return -1;
         }
@@ -111,10 +132,20 @@ int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan)
     closedir(folder);
     if (result == 0) {
         std::sort(scan->entries, scan->entries + scan->count, bornEarlier);
+        std::sort(scan->bigSizes, scan->bigSizes + scan->bigCount, bigSizeBefore);
         result = assignAliases(scan->entries, scan->count);
     }
     if (result != 0) releaseFolderScan(scan);
     return result;
+}
+
+uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry) {
+    BigSize key{entry.bornSeconds, entry.bornNanoseconds, entry.inode, 0};
+    const BigSize* begin = scan.bigSizes;
+    const BigSize* end = begin + scan.bigCount;
+    const BigSize* big = std::lower_bound(begin, end, key, bigSizeBefore);
+    bool found = big != end && !bornBefore(key, *big);
+    return (found ? uint64_t{big->sizeHigh} << 32 : 0) | entry.sizeLow;
 }
 
 void trimFolderScan(FolderScan* scan, uint32_t count) {
@@ -137,5 +168,6 @@ void trimFolderScan(FolderScan* scan, uint32_t count) {
 void releaseFolderScan(FolderScan* scan) {
     unmapMemory(scan->entries, scan->entryBytes);
     unmapMemory(scan->names, scan->nameBytes);
+    unmapMemory(scan->bigSizes, scan->bigBytes);
     std::memset(scan, 0, sizeof *scan);
 }

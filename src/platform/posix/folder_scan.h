@@ -11,16 +11,27 @@
 
 enum class ScanPurpose { Listing, Naming };
 
+// The high half of a size past 4 GiB, for the entry born when this was.
+struct BigSize {
+    uint32_t bornSeconds, bornNanoseconds, inode;
+    uint32_t sizeHigh;
+};
+
 struct FolderScan {
     FolderEntry* entries;
     uint32_t count;
     size_t entryBytes;  // mapped for `entries`
     char* names;        // zero-terminated host names, naming scans only
     size_t nameBytes;   // mapped for `names`
+    BigSize* bigSizes;  // in the entries' order
+    uint32_t bigCount;
+    size_t bigBytes;
 };
 
 // 0, or -1 when the folder cannot be read (nothing is then held).
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan);
+// The whole size of an entry of a listing scan.
+uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry);
 // Keeps only the first `count` entries and gives the rest of the memory back.
 void trimFolderScan(FolderScan* scan, uint32_t count);
 void releaseFolderScan(FolderScan* scan);

@@ -13,6 +13,12 @@ void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes) {
     return grown == MAP_FAILED ? nullptr : grown;
 }
 
+void releaseLeadingPages(void* block, size_t bytes) {
+    constexpr size_t Page = 4096;
+    size_t whole = bytes / Page * Page;
+    if (block != nullptr && whole > 0) madvise(block, whole, MADV_DONTNEED);
+}
+
 void unmapMemory(void* block, size_t bytes) {
     if (block != nullptr) munmap(block, bytes);
 }

@@ -12,3 +12,6 @@ void* mapMemory(size_t bytes);
 // block kept as it was.
 void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes);
 void unmapMemory(void* block, size_t bytes);
+// Gives back the pages of the first `bytes` of a block (down to a whole
+// page) while keeping the block; they read as zeros if touched again.
+void releaseLeadingPages(void* block, size_t bytes);

@@ -95,11 +95,12 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
         while (isSeparator(*after)) ++after;
         bool last = *after == '\0';
         if (!resolved->exists) return -1;  // a folder on the way does not exist
-        if (partLength == 1 && rest[0] == '.') {
-        } else if (partLength == 2 && rest[0] == '.' && rest[1] == '.') {
+        bool here = partLength == 1 && rest[0] == '.';
+        bool up = partLength == 2 && rest[0] == '.' && rest[1] == '.';
+        if (up) {
             if (dosLength == 0) return -1;
             stepUp(resolved, &hostLength, &dosLength, rootLength);
-        } else {
+        } else if (!here) {
             if (!nameCharactersAllowed(rest, partLength)) return -1;
             ComponentMatch match;
             int found = findComponent(resolved->host, rest, partLength, &match);
