@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/browser_state.h"
+#include "shell/fixed_text.h"
 #include "shell/startup.h"
 #include "ui/popup.h"
 
@@ -112,8 +113,8 @@ void scanDirectory(bool reserve) {
 const char* composeName() {
     std::memset(browser.composedName, 0, sizeof browser.composedName);
     const DirEntry& entry = browser.entryTable[browser.selectedIndex];
-    std::strncat(browser.composedName, entry.name, NameChars);
-    std::strncat(browser.composedName, entry.extension, ExtensionChars);
+    copyText(browser.composedName, NameChars + 1, entry.name);
+    appendText(browser.composedName, NameChars + ExtensionChars + 1, entry.extension);
     return browser.composedName;
 }
 

@@ -8,6 +8,7 @@
 #include "dirmodel/entry_table.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
+#include "shell/fixed_text.h"
 #include "ui/line_editor.h"
 #include "ui/popup.h"
 #include "view/listing.h"
@@ -25,10 +26,7 @@ void upperCase(char* text) {
         if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
 }
 
-void copyField(char* field, size_t fieldSize, const char* text) {
-    std::strncpy(field, text, fieldSize - 1);
-    field[fieldSize - 1] = '\0';
-}
+void copyField(char* field, size_t fieldSize, const char* text) { copyText(field, fieldSize, text); }
 
 int fallBackToStartPath() {
     copyField(browser.currentPath, PathSize, browser.startPath);
@@ -91,7 +89,7 @@ void rebuildCurrentPath() {
     char directory[CurrentDirectorySize] = {};
     getCurrentDirectory(directory);
     directory[CurrentDirectorySize - 1] = '\0';
-    std::strncat(browser.currentPath, directory, PathSize - 4);
+    appendText(browser.currentPath, PathSize, directory);
 }
 
 int setPathFromSpec(char* path) {

@@ -52,12 +52,10 @@ int failStartup(bool screenChecked) {
     return 1;
 }
 
+// The start-up directory has the form of the current path, built the same way.
 void buildStartPath() {
-    char directory[65];
-    getCurrentDirectory(directory);
-    browser.startPath[0] = static_cast<char>('A' + getCurrentDrive());
-    std::strcpy(browser.startPath + 1, ":\\");
-    std::strncat(browser.startPath, directory, PathSize - 4);
+    rebuildCurrentPath();
+    std::memcpy(browser.startPath, browser.currentPath, PathSize);
 }
 
 void paintFirstListing() {

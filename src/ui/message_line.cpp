@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/fixed_text.h"
 #include "ui/popup.h"
 #include "view/selection.h"
 
@@ -17,8 +18,8 @@ constexpr size_t MessageColumns = MessageRight - MessageLeft + 1;
 // and leave only the rest of the message on it, so the message is written
 // up to the cell before and what does not fit there is not shown.
 void writeMessage(const char* message) {
-    char shown[MessageColumns + 1] = {};
-    std::strncpy(shown, message, MessageColumns);  // the leading \r and 30 characters
+    char shown[MessageColumns + 1];
+    copyText(shown, sizeof shown, message);  // the leading \r and 30 characters
     writeText(shown);
 }
 

@@ -1,0 +1,14 @@
+#include "shell/fixed_text.h"
+
+#include <cstring>
+
+void copyText(char* field, size_t fieldSize, const char* text) {
+    size_t length = strnlen(text, fieldSize - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+void appendText(char* field, size_t fieldSize, const char* text) {
+    size_t used = strnlen(field, fieldSize - 1);
+    copyText(field + used, fieldSize - used, text);
+}
