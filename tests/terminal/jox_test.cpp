@@ -158,6 +158,24 @@ TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
     EXPECT_EQ(lastDirectory(), folder + "/tools/bin");
 }
 
+TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
+    std::vector<std::string> before = captureLines(session);
+    before.resize(20);
+
+    resizeTmux(session, 50, 15);
+    sendKeys(session, {"Down"});  // moves the bar while the screen is cut off
+    resizeTmux(session, 100, 30);
+    EXPECT_TRUE(waitForBar(5)) << captureText(session);
+    std::vector<std::string> after = captureLines(session);
+    ASSERT_GE(after.size(), 20u);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
+    EXPECT_EQ(after[4].substr(0, 22), "    ALPHA.TXT        1");
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
 TEST_F(Jox, TerminalOfSeventyNineColumnsGetsTheSizeMessage) {
     ASSERT_NO_FATAL_FAILURE(start(79, 25));
     ASSERT_TRUE(waitForText(session, "Sorry, this program requires a screen of 80 columns wide and 25 rows tall !"))
