@@ -1,8 +1,8 @@
 #pragma once
 
 void rebuildCurrentPath();
-// `spec` is upper-cased in place and may gain a backslash: it needs room for
+// `path` is upper-cased in place and may gain a backslash: it needs room for
 // one more character. 0 when drive, directory and mask were set, else 1.
-int setPathFromSpec(char* spec);
+int setPathFromSpec(char* path);
 void changePath();
 void changeMask();
