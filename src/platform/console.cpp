@@ -72,8 +72,9 @@ void writeTty(const char* text) {
             if (column > 1) --column;
         } else if (c == 7) {
             deviceBeep();
+        } else if (c == '\t') {
+            column = (column - 1) / 8 * 8 + 9;  // the next tab stop, as a terminal has them
         } else {
-            if (c == '\t') c = ' ';
             cellAt(column, row).character = c;
             ++column;
         }

@@ -160,6 +160,8 @@ TEST_F(Console, TheTerminalIsTakenAtTheFirstDrawing) {
     EXPECT_EQ(headless::standardOutput(), "before\n");
     EXPECT_EQ(text(1, 1, 13), "on the screen");
     EXPECT_EQ(whereY(), 2);
+    writeLine("a\tb\t\tc");
+    EXPECT_EQ(text(1, 2, 25), "a       b               c");
 }
 
 TEST_F(Console, AModeSetHandsTheTerminalOverAndTakesItBack) {
