@@ -152,7 +152,6 @@ void pushCheck(std::function<void()> check) { push(ScriptItem{0, std::move(check
 size_t keysLeft() { return device.script.size(); }
 
 uint32_t now() { return device.clock; }
-void advance(uint32_t seconds) { pass(seconds); }
 
 uint8_t cellChar(int column, int row) { return currentScreen().cells[row - 1][column - 1].character; }
 uint8_t cellAttribute(int column, int row) { return currentScreen().cells[row - 1][column - 1].attribute; }

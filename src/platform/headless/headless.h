@@ -38,7 +38,6 @@ void pushCheck(std::function<void()> check);
 size_t keysLeft();
 
 uint32_t now();
-void advance(uint32_t seconds);
 
 uint8_t cellChar(int column, int row);  // 1-based screen coordinates
 uint8_t cellAttribute(int column, int row);
