@@ -103,9 +103,11 @@ FreeSpace getFreeSpace(int drive);  // 1 is A
 int searchPath(const char* name, char* buffer);
 
 // A host path as the user typed it on the command line (absolute, or
-// relative to the working directory) in its DOS form; 0, or -1 when no drive
-// covers it or it is too long. Its last part may be a mask and need not exist.
-int dosPathFromHost(const char* hostPath, char* dosPath);  // 67 bytes
+// relative to the working directory) in its DOS form, into `dosPath` of
+// `size` bytes. Its last part may be a mask and need not exist; the folder
+// before it fits a current directory. 0, or -1 when no drive covers it or it
+// is too long.
+int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
 // The host path of the current directory of the current drive, for the
 // shell to follow the user's last directory after the exit.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);

@@ -5,5 +5,5 @@
 void translateStartArgument(const char* argument, char* start) {
     start[0] = 0;
     if (argument == nullptr || argument[0] == 0) return;
-    if (dosPathFromHost(argument, start) != 0) start[0] = 0;
+    if (dosPathFromHost(argument, start, StartArgumentSize) != 0) start[0] = 0;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstddef>
+
+// The longest DOS form of a start argument taken, with its zero: a directory
+// as deep as a current directory goes and a long mask after it.
+constexpr size_t StartArgumentSize = 128;
+
 // The start argument as the user typed it on the command line: a host path,
 // absolute or relative, whose last part may be a mask. Gives its DOS form in
-// `start` (PathSize + 1 bytes, room for the backslash that setting the path
-// may add); empty when there is no argument or no drive covers it, which
-// keeps the start-up directory.
+// `start` (StartArgumentSize + 2 bytes, room for the backslash that setting
+// the path may add); empty when there is no argument, no drive covers it or
+// it is too long, which keeps the start-up directory.
 void translateStartArgument(const char* argument, char* start);

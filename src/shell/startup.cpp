@@ -101,7 +101,7 @@ int joxMain(int argc, char** argv) {
     std::memset(browser.startPath, 0, PathSize);
     buildStartPath();
 
-    char start[PathSize + 1];
+    char start[StartArgumentSize + 2];
     translateStartArgument(argc > 1 ? argv[1] : nullptr, start);
     setPathFromSpec(start);
 

@@ -10,10 +10,18 @@ namespace {
 
 std::string hostWorkingDirectory() { return std::filesystem::current_path().string(); }
 
-std::string dosPathOf(const std::string& hostPath) {
-    char dos[67];
-    return dosPathFromHost(hostPath.c_str(), dos) == 0 ? std::string(dos) : std::string("<none>");
+std::string dosPathOf(const std::string& hostPath, size_t size = 128) {
+    char dos[128];
+    return dosPathFromHost(hostPath.c_str(), dos, size) == 0 ? std::string(dos)
+                                                              : std::string("<none>");
 }
+
+// Folders one in another, as deep as a current directory goes: 63
+// characters of DOS path after "C:\".
+const std::string DeepestDirectory =
+    "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg.h";
+const std::string DeepestDosDirectory =
+    "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG.H";
 
 }  // namespace
 
@@ -58,17 +66,16 @@ TEST_F(Drives, StartsOnTheFirstFreeLetterWhereNoDriveHoldsTheDirectory) {
     EXPECT_EQ(std::string(hostPath), host("elsewhere"));
 }
 
-TEST_F(Drives, StartsOnANewDriveWhereTheDosPathWouldPass64Characters) {
-    std::string exactly = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg/h";
-    std::string deeper = exactly + "/i";
-    ASSERT_EQ(exactly.size(), 64u);
+TEST_F(Drives, StartsOnANewDriveWhereTheDosPathWouldPass66Characters) {
+    ASSERT_EQ(DeepestDosDirectory.size(), 63u);
+    std::string deeper = DeepestDirectory + "/h";  // "C:\" and 65
     makeFolder(deeper);
     mapDrives("C=" + root.string(), host(deeper));
     EXPECT_EQ(getCurrentDrive(), 3);
     EXPECT_EQ(currentDirectory(), "");
-    mapDrives("C=" + root.string(), host(exactly));
+    mapDrives("C=" + root.string(), host(DeepestDirectory));
     EXPECT_EQ(getCurrentDrive(), 2);
-    EXPECT_EQ(currentDirectory().size(), 64u);
+    EXPECT_EQ(currentDirectory(), DeepestDosDirectory);
 }
 
 TEST_F(Drives, StartingAgainForgetsEverything) {
@@ -107,18 +114,19 @@ TEST_F(Drives, EachDriveKeepsItsOwnCurrentDirectory) {
 TEST_F(Drives, ChangeDirectoryRefusesWhatCannotBeEntered) {
     makeFolder("sub");
     makeFile("file.txt");
-    std::string deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg/hh";
-    makeFolder(deep);
+    makeFolder(DeepestDirectory + "/h");
+    std::string tooDeep = DeepestDosDirectory + "\\H";  // 65: "C:\" and it would pass 66
     const char* refused[] = {
-        "MISSING", "FILE.TXT", "..", "SUB\\..\\..", "Q:\\", "SUB\\*", "",
-        "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HH",  // 65
+        "MISSING", "FILE.TXT", "..", "SUB\\..\\..", "Q:\\", "SUB\\*", "", tooDeep.c_str(),
     };
     for (const char* path : refused) {
         EXPECT_EQ(changeDirectory(path), -1) << path;
         EXPECT_EQ(currentDirectory(), "") << path;
     }
     EXPECT_EQ(hostWorkingDirectory(), root.string());
-    EXPECT_EQ(changeDirectory("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG"), 0);
+    EXPECT_EQ(changeDirectory(DeepestDosDirectory.c_str()), 0);
+    EXPECT_EQ(changeDirectory("H"), -1);
+    EXPECT_EQ(currentDirectory(), DeepestDosDirectory);
 }
 
 TEST_F(Drives, SelectDriveRecoversFromAVanishedDirectory) {
@@ -168,6 +176,23 @@ TEST_F(Drives, HostPathsInTheirDosForm) {
     EXPECT_EQ(dosPathOf(host("missing/deeper")), "<none>");
     std::filesystem::create_directory_symlink(host("Program Files"), host("link"));
     EXPECT_EQ(dosPathOf(host("link")), "C:\\LINK");
+}
+
+// A start argument may name a directory as deep as a current directory goes
+// and a mask after it: more than a DOS path holds, as long as it fits.
+TEST_F(Drives, HostPathsOfADeepFolderAndAMaskFitTheBufferGiven) {
+    makeFolder(DeepestDirectory + "/hh/ii");
+    std::string deepest = "C:\\" + DeepestDosDirectory;
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory)), deepest);
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory), 66), "<none>");  // no room for the zero
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory), 67), deepest);
+    std::string masked = deepest + "\\LETTER*.TEXT";
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text")), masked);
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text"), masked.size()), "<none>");
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text"), masked.size() + 1), masked);
+    // The folder before the last part must be one that can be entered.
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/*.txt")), "<none>");
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/ii")), "<none>");
 }
 
 TEST_F(Drives, HostPathsOfAFolderLinkedIntoADriveAreFoundThroughTheLink) {

@@ -100,12 +100,13 @@ TEST_F(Entries, MakeDirectoryMakesNewOnesInReach) {
     EXPECT_EQ(makeDirectory("C:\\NEW\\DEEPER"), 0);
     EXPECT_EQ(makeDirectory(""), -1);
     EXPECT_EQ(makeDirectory("C:\\"), -1);
-    // One that could not be entered, its DOS path passing 64 characters.
-    std::string deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg";
+    // One that could not be entered, "C:\" and its DOS path passing 66 characters.
+    std::string deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg";
     makeFolder(deep);
-    ASSERT_EQ(changeDirectory("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG"), 0);
-    EXPECT_EQ(makeDirectory("H"), 0);   // 64
-    EXPECT_EQ(makeDirectory("HH"), -1); // 65
+    ASSERT_EQ(changeDirectory("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG"),
+              0);
+    EXPECT_EQ(makeDirectory("H"), 0);   // 63
+    EXPECT_EQ(makeDirectory("HH"), -1); // 64
     EXPECT_FALSE(hostExists(deep + "/hh"));
 }
 

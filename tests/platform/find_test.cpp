@@ -99,6 +99,30 @@ TEST_F(Find, TheMaskKeepsOutHiddenSystemAndDirectoriesUnlessAsked) {
     EXPECT_EQ(findFirst("HIDDEN.TXT", AttrHidden, &record), 0);
 }
 
+// A listing reads each entry's record by the shortest path from the working
+// directory; it must be the entry listed, wherever the folder is.
+TEST_F(Find, RecordsAreReadWhereverTheFolderIsFromTheWorkingDirectory) {
+    makeFolder("work/sub");
+    makeFolder("beside");
+    for (const char* folder : {"work", "work/sub", "beside"})
+        makeFile(std::string(folder) + "/h.txt");
+    ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
+    for (const char* file : {"C:\\WORK\\H.TXT", "C:\\WORK\\SUB\\H.TXT", "C:\\BESIDE\\H.TXT"})
+        ASSERT_EQ(setAttributes(file, AttrHidden | AttrArchive), AttrHidden | AttrArchive);
+    for (const char* pattern : {"*.TXT", "SUB\\*.TXT", "C:\\BESIDE\\*.TXT", "C:\\WORK\\*.TXT"})
+        EXPECT_EQ(found(pattern).attribute, AttrHidden | AttrArchive) << pattern;
+
+    // The working directory moved away and another folder took its path: the
+    // listing of that path is of the new folder, not of the working directory.
+    std::filesystem::rename(host("work"), host("old"));
+    makeFolder("work/sub");
+    makeFile("work/h.txt");
+    makeFile("work/sub/h.txt");
+    EXPECT_EQ(found("C:\\WORK\\*.TXT").attribute, AttrArchive);
+    EXPECT_EQ(found("C:\\WORK\\SUB\\*.TXT").attribute, AttrArchive);
+    EXPECT_EQ(found("C:\\OLD\\*.TXT").attribute, AttrHidden | AttrArchive);
+}
+
 TEST_F(Find, ANameWithoutWildcardsFindsOneEntryByAliasOrHostName) {
     makeFile("Long File Name.txt", "12345");
     Names names = listing("*.*");

@@ -178,13 +178,16 @@ TEST_F(Resolve, PathsDosCannotTakeAreRefusedAndChangeNothing) {
     EXPECT_EQ(found("KEEP.TXT").attribute, AttrArchive);
 }
 
-TEST_F(Resolve, NamesInAFolderDeeperThan64CharactersAreOutOfReach) {
-    std::string deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg/hhhhhhhh";
-    makeFolder(deep);
-    makeFile(deep + "/x.txt");
+TEST_F(Resolve, NamesInAFolderDeeperThanACurrentDirectoryAreOutOfReach) {
+    std::string base = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/";
+    for (const char* folder : {"ggggg.hhh", "gggggg.hhh"}) {
+        makeFolder(base + folder);
+        makeFile(base + folder + "/x.txt");
+    }
     ASSERT_EQ(changeDirectory("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF"), 0);
-    EXPECT_EQ(listing("GGGGGGGG\\*.*").size(), 3u);  // 62 characters: still in reach
-    EXPECT_EQ(listing("GGGGGGGG\\HHHHHHHH\\*.*").size(), 0u);
-    EXPECT_EQ(deleteFile("GGGGGGGG\\HHHHHHHH\\X.TXT"), -1);
-    EXPECT_TRUE(hostExists(deep + "/x.txt"));
+    EXPECT_EQ(listing("GGGGG.HHH\\*.*").size(), 3u);  // 63 characters: still in reach
+    EXPECT_EQ(listing("GGGGGG.HHH\\*.*").size(), 0u);  // 64
+    EXPECT_EQ(deleteFile("GGGGGG.HHH\\X.TXT"), -1);
+    EXPECT_TRUE(hostExists(base + "gggggg.hhh/x.txt"));
+    EXPECT_EQ(deleteFile("GGGGG.HHH\\X.TXT"), 0);
 }

@@ -18,35 +18,65 @@ uint64_t aliasHash(const Alias& alias) {
     return hash ^ (hash >> 32);
 }
 
-// The slot that holds the alias, or the empty slot where it would go. Slots
-// hold entry index + 1; 0 is empty.
-uint32_t* slotOf(uint32_t* slots, size_t capacity, const FolderEntry* entries, const Alias& alias) {
-    size_t at = aliasHash(alias) & (capacity - 1);
-    while (slots[at] != 0 && !sameAlias(entries[slots[at] - 1].alias, alias))
-        at = (at + 1) & (capacity - 1);
-    return &slots[at];
+// An open-addressing table of the aliases settled so far. A slot holds the
+// entry's index + 1 (0: empty) in its low `indexBits` bits and, above them,
+// as many bits of the alias's hash as are left, so that a probe passing the
+// slots of other aliases seldom reads their entries: a big folder is one
+// random read of its entries each, and a crowded prefix tries many aliases.
+struct AliasTable {
+    uint32_t* slots;
+    size_t capacity;  // a power of two, larger than the count of entries
+    unsigned indexBits;
+    const FolderEntry* entries;
+};
+
+uint32_t slotTag(const AliasTable& table, uint64_t hash) {
+    if (table.indexBits >= 32) return 0;
+    return static_cast<uint32_t>(hash >> 32) >> table.indexBits << table.indexBits;
 }
 
-bool claim(uint32_t* slots, size_t capacity, const FolderEntry* entries, uint32_t index) {
-    uint32_t* slot = slotOf(slots, capacity, entries, entries[index].alias);
+// The slot that holds the alias, or the empty slot where it would go.
+uint32_t* slotOf(const AliasTable& table, const Alias& alias, uint32_t* tag) {
+    uint64_t hash = aliasHash(alias);
+    *tag = slotTag(table, hash);
+    uint32_t indexMask = static_cast<uint32_t>(table.capacity - 1);
+    size_t at = hash & (table.capacity - 1);
+    for (;; at = (at + 1) & (table.capacity - 1)) {
+        uint32_t slot = table.slots[at];
+        if (slot == 0) break;
+        if ((slot & ~indexMask) == *tag &&
+            sameAlias(table.entries[(slot & indexMask) - 1].alias, alias))
+            break;
+    }
+    return &table.slots[at];
+}
+
+uint32_t heldBy(const AliasTable& table, uint32_t slot) {
+    return (slot & static_cast<uint32_t>(table.capacity - 1)) - 1;
+}
+
+bool claim(const AliasTable& table, uint32_t index) {
+    uint32_t tag;
+    uint32_t* slot = slotOf(table, table.entries[index].alias, &tag);
     if (*slot != 0) return false;
-    *slot = index + 1;
+    *slot = tag | (index + 1);
     return true;
 }
 
-void settleOwnNames(FolderEntry* entries, uint32_t count, uint32_t* slots, size_t capacity) {
+void settleOwnNames(FolderEntry* entries, uint32_t count, const AliasTable& table) {
     for (uint32_t i = 0; i < count; ++i) {
         if (!(entries[i].attribute & ClaimsOwnName)) continue;
-        uint32_t* slot = slotOf(slots, capacity, entries, entries[i].alias);
+        uint32_t tag;
+        uint32_t* slot = slotOf(table, entries[i].alias, &tag);
         if (*slot == 0) {
-            *slot = i + 1;
+            *slot = tag | (i + 1);
             continue;
         }
-        uint32_t holder = *slot - 1;
+        uint32_t holder = heldBy(table, *slot);
         bool takesOver = (entries[i].attribute & IsExactUpperCase) &&
                          !(entries[holder].attribute & IsExactUpperCase);
         uint32_t twin = takesOver ? holder : i;
-        if (takesOver) *slot = i + 1;
+        if (takesOver) *slot = tag | (i + 1);
         entries[twin].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));
         twinFallbackAlias(&entries[twin].alias);
     }
@@ -56,19 +86,21 @@ void settleOwnNames(FolderEntry* entries, uint32_t count, uint32_t* slots, size_
 
 int assignAliases(FolderEntry* entries, uint32_t count) {
     if (count == 0) return 0;
-    size_t capacity = 16;
-    while (capacity * 4 < static_cast<size_t>(count) * 5) capacity *= 2;
-    size_t slotBytes = capacity * sizeof(uint32_t);
-    uint32_t* slots = static_cast<uint32_t*>(mapMemory(slotBytes));
-    if (slots == nullptr) return -1;
-    settleOwnNames(entries, count, slots, capacity);
+    AliasTable table{nullptr, 16, 4, entries};
+    while (table.capacity * 4 < static_cast<size_t>(count) * 5) {
+        table.capacity *= 2;
+        ++table.indexBits;
+    }
+    size_t slotBytes = table.capacity * sizeof(uint32_t);
+    table.slots = static_cast<uint32_t*>(mapMemory(slotBytes));
+    if (table.slots == nullptr) return -1;
+    settleOwnNames(entries, count, table);
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].attribute & ClaimsOwnName) continue;
-        for (int tried = 0; !claim(slots, capacity, entries, i); ++tried)
-            nextAliasCandidate(&entries[i].alias, tried);
+        for (int tried = 0; !claim(table, i); ++tried) nextAliasCandidate(&entries[i].alias, tried);
     }
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));
-    unmapMemory(slots, slotBytes);
+    unmapMemory(table.slots, slotBytes);
     return 0;
 }

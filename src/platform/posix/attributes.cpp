@@ -38,34 +38,50 @@ int readRecord(const char* hostPath) {
     return length > 0 ? decodeDosAttrib(value, static_cast<size_t>(length)) : -1;
 }
 
+// Files made, copied or unpacked together share their second, so local time
+// is worked out once for each second of a folder; a few dozen are kept, as a
+// folder is read in no order of time.
+FatStamp stampOfHostTime(int64_t seconds) {
+    constexpr int Kept = 64;
+    static bool known[Kept];
+    static int64_t keptSeconds[Kept];
+    static FatStamp keptStamps[Kept];
+    int slot = static_cast<int>(static_cast<uint64_t>(seconds) % Kept);
+    if (!known[slot] || keptSeconds[slot] != seconds) {
+        keptStamps[slot] = fatStampOfHostTime(seconds);
+        keptSeconds[slot] = seconds;
+        known[slot] = true;
+    }
+    return keptStamps[slot];
+}
+
 uint64_t setSizeAndDate(const struct statx& facts, bool directory, FolderEntry* entry) {
     uint64_t size = directory ? 0 : facts.stx_size;
     entry->sizeLow = static_cast<uint32_t>(size);
-    FatStamp stamp = fatStampOfHostTime(facts.stx_mtime.tv_sec);
+    FatStamp stamp = stampOfHostTime(facts.stx_mtime.tv_sec);
     entry->date = stamp.date;
     entry->time = stamp.time;
     return size;
 }
 
-uint64_t describeLink(const char* hostPath, const char* name, const struct statx& own,
-                      FolderEntry* entry) {
+uint64_t describeLink(const EntryPlace& place, const struct statx& own, FolderEntry* entry) {
     struct statx target;
-    bool resolves = statx(AT_FDCWD, hostPath, 0, WantedFacts, &target) == 0;
+    bool resolves = statx(place.folder, place.inFolder, 0, WantedFacts, &target) == 0;
     bool directory = resolves && S_ISDIR(target.stx_mode);
-    entry->attribute = static_cast<uint8_t>(defaultBits(name, directory) |
+    entry->attribute = static_cast<uint8_t>(defaultBits(place.name, directory) |
                                             (directory ? AttrDirectory : 0));
     return setSizeAndDate(resolves ? target : own, directory, entry);
 }
 
 }  // namespace
 
-uint64_t describeEntry(const char* hostPath, const char* name, const struct statx& facts,
-                       FolderEntry* entry) {
-    if (S_ISLNK(facts.stx_mode)) return describeLink(hostPath, name, facts, entry);
+uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry) {
+    if (S_ISLNK(facts.stx_mode)) return describeLink(place, facts, entry);
     bool directory = S_ISDIR(facts.stx_mode);
-    int record = readRecord(hostPath);
+    int record = readRecord(place.fromHere);
     uint8_t kept = recordedBits(directory);
-    uint8_t bits = record >= 0 ? static_cast<uint8_t>(record & kept) : defaultBits(name, directory);
+    uint8_t bits =
+        record >= 0 ? static_cast<uint8_t>(record & kept) : defaultBits(place.name, directory);
     if (directory) bits |= AttrDirectory;
     else if ((facts.stx_mode & WriteBits) == 0) bits |= AttrReadOnly;
     entry->attribute = bits;
@@ -76,7 +92,8 @@ int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size) 
     struct statx facts;
     if (statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
     std::memset(entry, 0, sizeof *entry);
-    uint64_t described = describeEntry(hostPath, lastPart(hostPath), facts, entry);
+    EntryPlace place{AT_FDCWD, hostPath, hostPath, lastPart(hostPath)};
+    uint64_t described = describeEntry(place, facts, entry);
     if (size != nullptr) *size = described;
     return 0;
 }

@@ -14,10 +14,21 @@
 
 #include "platform/posix/folder_entry.h"
 
-// Attribute, date and time of the entry at `hostPath`, whose last part is
-// `name`, from what statx said of it without following a link; its size is
-// the result (and its low half in the entry).
-uint64_t describeEntry(const char* hostPath, const char* name, const struct statx& facts,
-                       FolderEntry* entry);
+// Where an entry is, for the calls that look at it: `inFolder` relative to
+// the open folder `folder` (or AT_FDCWD and a whole path), `fromHere` the
+// path that reaches it from the working directory (for the calls that take
+// no folder: the bare name where the folder is the working directory, which
+// spares the system walking the whole path again for every entry), and
+// `name` its last part.
+struct EntryPlace {
+    int folder;
+    const char* inFolder;
+    const char* fromHere;
+    const char* name;
+};
+
+// Attribute, date and time of the entry, from what statx said of it without
+// following a link; its size is the result (and its low half in the entry).
+uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry);
 // The same for any host path; 0, or -1 when nothing is there.
 int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size);

@@ -1,5 +1,8 @@
 #include "platform/posix/cp437.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The PC's glyphs: the symbols of the control codes, ASCII, then the
@@ -51,15 +54,35 @@ constexpr char standIns[] =
     "aBGpSsutFTOd8oen=+><||/~o..vn2# ";
 static_assert(sizeof standIns == 257);
 
+struct GlyphByte {
+    char32_t codePoint;
+    uint8_t byte;
+};
+
+// Bytes 1-255 by glyph, for finding a byte quickly: text from the host is
+// turned into code page 437 a character at a time (every name of a folder).
+// Byte 0 shows blank too, but the blank is the space.
+constexpr std::array<GlyphByte, 255> sortedGlyphs() {
+    std::array<GlyphByte, 255> sorted{};
+    for (int byte = 1; byte < 256; ++byte)
+        sorted[byte - 1] = {glyphs[byte], static_cast<uint8_t>(byte)};
+    std::sort(sorted.begin(), sorted.end(),
+              [](const GlyphByte& a, const GlyphByte& b) { return a.codePoint < b.codePoint; });
+    return sorted;
+}
+
+constexpr std::array<GlyphByte, 255> glyphsByCodePoint = sortedGlyphs();
+
 }  // namespace
 
 char32_t cp437Glyph(uint8_t byte) { return glyphs[byte]; }
 
 int cp437FromUnicode(char32_t codePoint) {
-    // Byte 0 shows blank too, but the blank is the space.
-    for (int byte = 1; byte < 256; ++byte)
-        if (glyphs[byte] == codePoint) return byte;
-    return -1;
+    const GlyphByte* found =
+        std::lower_bound(glyphsByCodePoint.begin(), glyphsByCodePoint.end(), codePoint,
+                         [](const GlyphByte& g, char32_t wanted) { return g.codePoint < wanted; });
+    if (found == glyphsByCodePoint.end() || found->codePoint != codePoint) return -1;
+    return found->byte;
 }
 
 char cp437AsciiStandIn(uint8_t byte) { return standIns[byte]; }
@@ -85,4 +108,40 @@ int encodeUtf8(char32_t codePoint, char* out) {
     out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
     out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
     return 4;
+}
+
+int decodeUtf8(const uint8_t* bytes, size_t length, char32_t* codePoint) {
+    uint8_t lead = bytes[0];
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    size_t needed;
+    char32_t value;
+    uint8_t low = 0x80, high = 0xBF;  // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        needed = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        needed = 3;
+        value = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        needed = 4;
+        value = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (size_t i = 1; i < needed; ++i) {
+        if (i == length) return 0;
+        if (bytes[i] < low || bytes[i] > high) return -static_cast<int>(i);
+        low = 0x80;
+        high = 0xBF;
+        value = (value << 6) | (bytes[i] & 0x3F);
+    }
+    *codePoint = value;
+    return static_cast<int>(needed);
 }

@@ -12,7 +12,7 @@ int changeDirectory(const char* path) {
     if (resolvePath(path, &resolved) != 0 || !resolved.exists) return -1;
     struct stat facts;
     if (stat(resolved.host, &facts) != 0 || !S_ISDIR(facts.st_mode)) return -1;
-    // A directory whose DOS path would pass 64 characters cannot be entered.
+    // A directory whose DOS path would pass 66 characters cannot be entered.
     if (std::strlen(resolved.dos) > DosDirectoryMax) return -1;
     return setDriveDirectory(resolved.drive, resolved.dos, resolved.host);
 }

@@ -12,12 +12,14 @@
 
 namespace {
 
-bool append(char* buffer, size_t size, size_t* length, const char* text, size_t textLength) {
-    if (*length + textLength + 1 > size) return false;
-    std::memcpy(buffer + *length, text, textLength);
-    *length += textLength;
-    buffer[*length] = '\0';
-    return true;
+// The next part of a host path: where it begins after any slashes, and its
+// length (0 at the end of the path).
+const char* nextHostPart(const char* at, size_t* length) {
+    while (*at == '/') ++at;
+    const char* end = at;
+    while (*end && *end != '/') ++end;
+    *length = static_cast<size_t>(end - at);
+    return at;
 }
 
 }  // namespace
@@ -26,21 +28,19 @@ int normalizeHostPath(const char* path, char* out, size_t size) {
     if (path[0] != '/' || size < 2) return -1;
     size_t length = 0;
     out[0] = '\0';
-    const char* part = path;
-    while (*part) {
-        while (*part == '/') ++part;
-        const char* end = part;
-        while (*end && *end != '/') ++end;
-        size_t partLength = static_cast<size_t>(end - part);
+    for (const char* part = path; *part;) {
+        size_t partLength;
+        part = nextHostPart(part, &partLength);
         if (partLength == 2 && part[0] == '.' && part[1] == '.') {
             while (length > 0 && out[length - 1] != '/') --length;
             if (length > 0) --length;
             out[length] = '\0';
         } else if (partLength > 0 && !(partLength == 1 && part[0] == '.')) {
-            if (!append(out, size, &length, "/", 1) || !append(out, size, &length, part, partLength))
+            if (!appendPart(out, size, &length, "/", 1) ||
+                !appendPart(out, size, &length, part, partLength))
                 return -1;
         }
-        part = end;
+        part += partLength;
     }
     if (length == 0) std::strcpy(out, "/");
     return 0;
@@ -51,13 +51,10 @@ int dosFormBelowRoot(int drive, const char* rest, char* dos, size_t dosSize, cha
     size_t dosLength = 0, hostLength = 0;
     dos[0] = '\0';
     const char* root = driveRoot(drive);
-    if (!append(host, hostSize, &hostLength, root, std::strlen(root))) return -1;
-    const char* part = rest;
-    while (*part) {
-        while (*part == '/') ++part;
-        const char* end = part;
-        while (*end && *end != '/') ++end;
-        size_t partLength = static_cast<size_t>(end - part);
+    if (!appendPart(host, hostSize, &hostLength, root, std::strlen(root))) return -1;
+    for (const char* part = rest; *part;) {
+        size_t partLength;
+        part = nextHostPart(part, &partLength);
         if (partLength == 0) break;
         char name[256];
         if (partLength >= sizeof name) return -1;
@@ -67,34 +64,34 @@ int dosFormBelowRoot(int drive, const char* rest, char* dos, size_t dosSize, cha
         if (aliasOfHostName(host, name, &alias) != 0) return -1;
         char text[13];
         aliasText(alias, text);
-        if (dosLength > 0 && !append(dos, dosSize, &dosLength, "\\", 1)) return -1;
-        if (!append(dos, dosSize, &dosLength, text, std::strlen(text))) return -1;
-        if (host[hostLength - 1] != '/' && !append(host, hostSize, &hostLength, "/", 1)) return -1;
-        if (!append(host, hostSize, &hostLength, name, partLength)) return -1;
-        part = end;
+        if (dosLength > 0 && !appendPart(dos, dosSize, &dosLength, "\\", 1)) return -1;
+        if (!appendPart(dos, dosSize, &dosLength, text, std::strlen(text))) return -1;
+        if (host[hostLength - 1] != '/' && !appendPart(host, hostSize, &hostLength, "/", 1))
+            return -1;
+        if (!appendPart(host, hostSize, &hostLength, name, partLength)) return -1;
+        part += partLength;
     }
     return 0;
 }
 
 namespace {
 
-// "X:\" and the DOS form of a host folder.
-bool dosFolderOf(const char* hostFolder, char* dosPath, size_t* length) {
-    char rest[HostPathMax], dos[DosPathMax + 1], host[HostPathMax];
+// "X:\" and the DOS form of a host folder, short enough to be a current
+// directory, into `dosPath` (`size` bytes); its length in `length`.
+bool dosFolderOf(const char* hostFolder, char* dosPath, size_t size, size_t* length) {
+    char rest[HostPathMax], dos[DosDirectoryMax + 1], host[HostPathMax];
     int drive = driveHolding(hostFolder, rest, sizeof rest);
     if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
         return false;
-    dosPath[0] = static_cast<char>('A' + drive);
-    dosPath[1] = ':';
-    dosPath[2] = '\\';
-    *length = 3;
-    dosPath[3] = '\0';
-    return append(dosPath, DosPathMax + 1, length, dos, std::strlen(dos));
+    const char root[] = {static_cast<char>('A' + drive), ':', '\\'};
+    *length = 0;
+    return appendPart(dosPath, size, length, root, sizeof root) &&
+           appendPart(dosPath, size, length, dos, std::strlen(dos));
 }
 
 }  // namespace
 
-int dosPathFromHost(const char* hostPath, char* dosPath) {
+int dosPathFromHost(const char* hostPath, char* dosPath, size_t size) {
     char absolute[HostPathMax], path[HostPathMax];
     if (hostPath[0] == '/') {
         if (std::strlen(hostPath) >= sizeof absolute) return -1;
@@ -105,15 +102,16 @@ int dosPathFromHost(const char* hostPath, char* dosPath) {
         char here[HostPathMax];
         if (hostPathOfCurrentDirectory(here, sizeof here) != 0 && !getcwd(here, sizeof here))
             return -1;
-        if (!append(absolute, sizeof absolute, &length, here, std::strlen(here)) ||
-            !append(absolute, sizeof absolute, &length, "/", 1) ||
-            !append(absolute, sizeof absolute, &length, hostPath, std::strlen(hostPath)))
+        if (!appendPart(absolute, sizeof absolute, &length, here, std::strlen(here)) ||
+            !appendPart(absolute, sizeof absolute, &length, "/", 1) ||
+            !appendPart(absolute, sizeof absolute, &length, hostPath, std::strlen(hostPath)))
             return -1;
     }
     if (normalizeHostPath(absolute, path, sizeof path) != 0) return -1;
     size_t length;
     struct stat facts;
-    if (stat(path, &facts) == 0 && S_ISDIR(facts.st_mode) && dosFolderOf(path, dosPath, &length))
+    if (stat(path, &facts) == 0 && S_ISDIR(facts.st_mode) &&
+        dosFolderOf(path, dosPath, size, &length))
         return 0;
     // The last part may be a mask, or a name that does not exist yet.
     char* slash = std::strrchr(path, '/');
@@ -123,7 +121,7 @@ int dosPathFromHost(const char* hostPath, char* dosPath) {
     size_t folderLength = slash == path ? 1 : static_cast<size_t>(slash - path);
     std::memcpy(folder, path, folderLength);
     folder[folderLength] = '\0';
-    if (!dosFolderOf(folder, dosPath, &length)) return -1;
+    if (!dosFolderOf(folder, dosPath, size, &length)) return -1;
     char text[256];
     size_t textLength;
     Alias alias;
@@ -133,7 +131,6 @@ int dosPathFromHost(const char* hostPath, char* dosPath) {
     } else if (!dosUpperOfHostName(last, std::strlen(last), text, sizeof text, &textLength)) {
         return -1;
     }
-    if (dosPath[length - 1] != '\\' && !append(dosPath, DosPathMax + 1, &length, "\\", 1))
-        return -1;
-    return append(dosPath, DosPathMax + 1, &length, text, textLength) ? 0 : -1;
+    if (dosPath[length - 1] != '\\' && !appendPart(dosPath, size, &length, "\\", 1)) return -1;
+    return appendPart(dosPath, size, &length, text, textLength) ? 0 : -1;
 }

@@ -81,7 +81,8 @@ int firstFreeDrive() {
 }
 
 // Starts in the DOS form of the working directory, or, where no drive holds
-// it or that form would pass 64 characters, at the root of a new drive on it.
+// it or that form would be too long for a current directory, at the root of
+// a new drive on it.
 void startInWorkingDirectory() {
     char here[HostPathMax];
     if (!workingDirectory(here, sizeof here)) {

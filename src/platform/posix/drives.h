@@ -8,7 +8,9 @@
 
 constexpr int DriveCount = 26;
 constexpr size_t HostPathMax = 4096;
-constexpr size_t DosDirectoryMax = 64;
+// A current directory's DOS form (no drive, no leading backslash) has at
+// most this many characters, so that "X:\" and it make a 66-character path.
+constexpr size_t DosDirectoryMax = 63;
 
 // Reads JOX_DRIVES and the host working directory and starts on the drive
 // whose folder holds it (see drives.cpp). May be called again: it forgets

@@ -15,7 +15,7 @@
 namespace {
 
 // Enough for a tree walk that keeps one search open per level, deep as
-// folders within 64 characters go.
+// folders within a current directory's 63 characters go.
 constexpr int SearchSlots = 32;
 constexpr int SlotBits = 5;
 constexpr int NoSearch = -1;

@@ -1,8 +1,6 @@
 #include "platform/posix/folder_lookup.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,18 +8,6 @@
 #include "platform/posix/folder_scan.h"
 
 namespace {
-
-bool isDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-DIR* openFolder(const char* hostDirectory) {
-    int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    DIR* folder = fdopendir(descriptor);
-    if (folder == nullptr) close(descriptor);
-    return folder;
-}
 
 // Host names are at most 255 bytes; the buffers hold 256.
 void copyName(char* to, const char* from) {

@@ -4,6 +4,8 @@
 // naming scan keeps the host names instead, to map aliases back to them.
 #pragma once
 
+#include <dirent.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +29,11 @@ struct FolderScan {
     uint32_t bigCount;
     size_t bigBytes;
 };
+
+// The folder open for reading its entries, or nullptr.
+DIR* openFolder(const char* hostDirectory);
+// Whether a name read from a folder is "." or "..".
+bool isDotEntry(const char* name);
 
 // 0, or -1 when the folder cannot be read (nothing is then held).
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan);

@@ -279,47 +279,19 @@ int decodeSs3(const uint8_t* bytes, int length, int from, bool quiet, uint16_t* 
 
 // One UTF-8 character: its code page 437 byte. A malformed one is a key of
 // its own, as long as its longest well-formed beginning.
-int decodeUtf8(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
-    uint8_t lead = bytes[0];
-    int needed;
+int decodeCharacterKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     char32_t codePoint;
-    uint8_t low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 3;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
+    int used = decodeUtf8(bytes, static_cast<size_t>(length), &codePoint);
+    if (used == 0 && !quiet) return 0;
+    if (used <= 0) {
         *key = KeyWithoutCommand;
-        return 1;
-    }
-    for (int i = 1; i < needed; ++i) {
-        if (i == length) {
-            if (!quiet) return 0;
-            *key = KeyWithoutCommand;
-            return i;
-        }
-        if (bytes[i] < low || bytes[i] > high) {
-            *key = KeyWithoutCommand;
-            return i;
-        }
-        low = 0x80;
-        high = 0xBF;
-        codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+        return used == 0 ? length : -used;
     }
     // The glyphs of the control codes stand for control codes on a PC, so
     // only the upper half of the code page comes from typed characters.
     int byte = cp437FromUnicode(codePoint);
     *key = byte >= 0x80 ? static_cast<uint16_t>(byte) : KeyWithoutCommand;
-    return needed;
+    return used;
 }
 
 int decodeEscape(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
@@ -347,7 +319,7 @@ int decodeEscape(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     }
     if (next >= 0x80) {
         uint16_t inner;
-        int used = decodeUtf8(bytes + 1, length - 1, quiet, &inner);
+        int used = decodeCharacterKey(bytes + 1, length - 1, quiet, &inner);
         if (used == 0) return 0;
         *key = KeyWithoutCommand;
         return 1 + used;
@@ -365,7 +337,7 @@ int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
         *key = plainKey(bytes[0]);
         return 1;
     }
-    return decodeUtf8(bytes, length, quiet, key);
+    return decodeCharacterKey(bytes, length, quiet, key);
 }
 
 bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key) {

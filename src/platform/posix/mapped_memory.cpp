@@ -13,6 +13,15 @@ void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes) {
     return grown == MAP_FAILED ? nullptr : grown;
 }
 
+void* reserveMappedMemory(void* block, size_t* bytes, size_t needed, size_t firstBytes) {
+    if (needed <= *bytes) return block;
+    size_t grownBytes = *bytes ? *bytes : firstBytes;
+    while (grownBytes < needed) grownBytes *= 2;
+    void* grown = growMappedMemory(block, *bytes, grownBytes);
+    if (grown != nullptr) *bytes = grownBytes;
+    return grown;
+}
+
 void releaseLeadingPages(void* block, size_t bytes) {
     constexpr size_t Page = 4096;
     size_t whole = bytes / Page * Page;

@@ -11,6 +11,11 @@ void* mapMemory(size_t bytes);
 // The block grown or shrunk to `newBytes` (it may move), or nullptr with the
 // block kept as it was.
 void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes);
+// The block (nullptr: none yet) with room for at least `needed` bytes: as it
+// is where it has, else grown to `firstBytes` or doubled until it has, so
+// that an array growing an element at a time seldom moves; `bytes` is its
+// size. nullptr, the block kept as it was, when there is no memory for it.
+void* reserveMappedMemory(void* block, size_t* bytes, size_t needed, size_t firstBytes);
 void unmapMemory(void* block, size_t bytes);
 // Gives back the pages of the first `bytes` of a block (down to a whole
 // page) while keeping the block; they read as zeros if touched again.

@@ -4,46 +4,32 @@
 #include <array>
 #include <cstring>
 
+#include "platform/posix/cp437.h"
+
 namespace {
-
-// The glyphs of bytes 0x80-0xFF of code page 437.
-constexpr char16_t HighGlyphs[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-struct GlyphByte {
-    char16_t codePoint;
-    uint8_t byte;
-};
-
-constexpr std::array<GlyphByte, 128> sortedGlyphs() {
-    std::array<GlyphByte, 128> glyphs{};
-    for (int i = 0; i < 128; ++i) glyphs[i] = {HighGlyphs[i], static_cast<uint8_t>(0x80 + i)};
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const GlyphByte& a, const GlyphByte& b) { return a.codePoint < b.codePoint; });
-    return glyphs;
-}
-
-constexpr std::array<GlyphByte, 128> GlyphsByCodePoint = sortedGlyphs();
 
 // The accented letters that code page 437 has in both cases.
 constexpr uint8_t LowerAccented[] = {0x81, 0x82, 0x84, 0x86, 0x87, 0x91, 0x94, 0xA4};
 constexpr uint8_t UpperAccented[] = {0x9A, 0x90, 0x8E, 0x8F, 0x80, 0x92, 0x99, 0xA5};
+
+// Each byte in upper (or lower) case where code page 437 has it in both:
+// every character of every name of a folder goes through these.
+constexpr std::array<uint8_t, 256> caseTable(bool upper) {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c);
+    for (int letter = 0; letter < 26; ++letter) {
+        int small = 'a' + letter, capital = 'A' + letter;
+        table[upper ? small : capital] = static_cast<uint8_t>(upper ? capital : small);
+    }
+    for (size_t i = 0; i < sizeof LowerAccented; ++i) {
+        uint8_t small = LowerAccented[i], capital = UpperAccented[i];
+        table[upper ? small : capital] = upper ? capital : small;
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> UpperCase = caseTable(true);
+constexpr std::array<uint8_t, 256> LowerCase = caseTable(false);
 
 constexpr size_t NameLength = 8;
 constexpr size_t ExtensionLength = 3;
@@ -72,10 +58,23 @@ uint64_t tailRange(size_t tailLength) {
     return range;
 }
 
-bool isNameCharacter(uint8_t c) {
-    if (c <= 0x20 || c == 0x7F) return false;
-    if (c >= 0x80) return true;
-    return std::strchr("\"*+,/:;<=>?[\\]|.", c) == nullptr;
+// Looked up for every character of every name of a folder.
+constexpr std::array<bool, 128> asciiNameCharacters() {
+    std::array<bool, 128> allowed{};
+    for (int c = 0x21; c < 0x7F; ++c) allowed[c] = true;
+    for (const char* c = "\"*+,/:;<=>?[\\]|."; *c; ++c) allowed[static_cast<uint8_t>(*c)] = false;
+    return allowed;
+}
+
+constexpr std::array<bool, 128> AsciiNameCharacters = asciiNameCharacters();
+
+bool isNameCharacter(uint8_t c) { return c >= 0x80 || AsciiNameCharacters[c]; }
+
+// The value of a tail digit, or -1 for a character that is none.
+int tailDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return -1;
 }
 
 bool isDeviceName(const uint8_t* base, size_t length) {
@@ -98,8 +97,8 @@ size_t baseLengthOf(const Alias& alias) {
 uint64_t tailValue(const Alias& alias, size_t from, size_t to) {
     uint64_t tail = 0;
     for (size_t i = from; i < to; ++i) {
-        const char* digit = std::strchr(TailDigits, alias.text[i]);
-        tail = tail * 36 + (digit && *digit ? static_cast<uint64_t>(digit - TailDigits) : 0);
+        int digit = tailDigitValue(alias.text[i]);
+        tail = tail * 36 + static_cast<uint64_t>(digit >= 0 ? digit : 0);
     }
     return tail;
 }
@@ -176,61 +175,19 @@ void generatedAlias(const uint8_t* chars, size_t count, uint32_t hash, Alias* al
 
 }  // namespace
 
-bool sameAlias(const Alias& a, const Alias& b) {
-    return std::memcmp(a.text, b.text, sizeof a.text) == 0;
-}
-
-uint8_t dosUpper(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
-    for (size_t i = 0; i < sizeof LowerAccented; ++i)
-        if (LowerAccented[i] == c) return UpperAccented[i];
-    return c;
-}
-
-uint8_t dosLower(uint8_t c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 'a');
-    for (size_t i = 0; i < sizeof UpperAccented; ++i)
-        if (UpperAccented[i] == c) return LowerAccented[i];
-    return c;
-}
+uint8_t dosUpper(uint8_t c) { return UpperCase[c]; }
+uint8_t dosLower(uint8_t c) { return LowerCase[c]; }
 
 uint8_t cp437FromUtf8(const char* text, size_t length, size_t* used) {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
-    *used = 1;
-    uint8_t lead = bytes[0];
-    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? lead : 0;
-    size_t extra;
     char32_t codePoint;
-    uint8_t low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (length < extra + 1) return 0;
-    for (size_t i = 1; i <= extra; ++i) {
-        uint8_t next = bytes[i];
-        uint8_t from = i == 1 ? low : 0x80, to = i == 1 ? high : 0xBF;
-        if (next < from || next > to) return 0;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    *used = extra + 1;
-    const GlyphByte* found =
-        std::lower_bound(GlyphsByCodePoint.begin(), GlyphsByCodePoint.end(), codePoint,
-                         [](const GlyphByte& g, char32_t cp) { return g.codePoint < cp; });
-    if (found == GlyphsByCodePoint.end() || found->codePoint != codePoint) return 0;
-    return found->byte;
+    int decoded = decodeUtf8(reinterpret_cast<const uint8_t*>(text), length, &codePoint);
+    *used = decoded > 0 ? static_cast<size_t>(decoded) : 1;
+    if (decoded <= 0) return 0;
+    if (codePoint < 0x80)
+        return codePoint >= 0x20 && codePoint != 0x7F ? static_cast<uint8_t>(codePoint) : 0;
+    // The glyphs of the control codes below 0x20 (and of 0x7F) name nothing.
+    int byte = cp437FromUnicode(codePoint);
+    return byte >= 0x80 ? static_cast<uint8_t>(byte) : 0;
 }
 
 size_t utf8FromCp437(uint8_t c, char* out) {
@@ -238,16 +195,7 @@ size_t utf8FromCp437(uint8_t c, char* out) {
         out[0] = static_cast<char>(c);
         return 1;
     }
-    char16_t codePoint = HighGlyphs[c - 0x80];
-    if (codePoint < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 3;
+    return static_cast<size_t>(encodeUtf8(cp437Glyph(c), out));
 }
 
 uint8_t firstAliasOf(const char* hostName, size_t length, Alias* alias) {
@@ -255,6 +203,12 @@ uint8_t firstAliasOf(const char* hostName, size_t length, Alias* alias) {
     size_t count = 0;
     bool representable = true;
     for (size_t i = 0; i < length && count < sizeof chars;) {
+        uint8_t byte = static_cast<uint8_t>(hostName[i]);
+        if (byte >= 0x20 && byte < 0x7F) {  // most names are plain ASCII
+            chars[count++] = byte;
+            ++i;
+            continue;
+        }
         size_t used;
         uint8_t c = cp437FromUtf8(hostName + i, length - i, &used);
         representable = representable && c != 0;
@@ -284,21 +238,25 @@ void nextAliasCandidate(Alias* alias, int tried) {
         twinFallbackAlias(alias);
         return;
     }
-    size_t prefixLength = tilde - 1;
-    char prefix[NameLength];
-    std::memcpy(prefix, alias->text, prefixLength);
-    size_t tailLength;
-    uint64_t tail;
     if (level == previousLevel) {
-        tailLength = baseLength - tilde;
-        tail = (tailValue(*alias, tilde, baseLength) + 1) % tailRange(tailLength);
-    } else {
-        size_t longest = PrefixLength - static_cast<size_t>(level);
-        prefixLength = std::max<size_t>(1, std::min(prefixLength, longest));
-        tailLength = FirstTailLength + static_cast<size_t>(level);
-        tail = hashBytes(alias->text, sizeof alias->text, static_cast<uint32_t>(level)) %
-               tailRange(tailLength);
+        // The next tail, from the last back to the first: counted on in place.
+        for (size_t i = baseLength; i > tilde; --i) {
+            char& digit = alias->text[i - 1];
+            if (digit != 'Z') {
+                digit = digit == '9' ? 'A' : static_cast<char>(digit + 1);
+                return;
+            }
+            digit = '0';
+        }
+        return;
     }
+    char prefix[NameLength];
+    size_t longest = PrefixLength - static_cast<size_t>(level);
+    size_t prefixLength = std::max<size_t>(1, std::min(tilde - 1, longest));
+    std::memcpy(prefix, alias->text, prefixLength);
+    size_t tailLength = FirstTailLength + static_cast<size_t>(level);
+    uint64_t tail = hashBytes(alias->text, sizeof alias->text, static_cast<uint32_t>(level)) %
+                    tailRange(tailLength);
     writeBase(alias, prefix, prefixLength, tail, tailLength);
 }
 
@@ -308,7 +266,7 @@ size_t generatedTailLength(const Alias& alias) {
     while (tilde > 0 && alias.text[tilde - 1] != '~') --tilde;
     if (tilde < 2) return 0;  // no '~', or nothing before it
     for (size_t i = tilde; i < baseLength; ++i)
-        if (std::strchr(TailDigits, alias.text[i]) == nullptr || alias.text[i] == '\0') return 0;
+        if (tailDigitValue(alias.text[i]) < 0) return 0;
     size_t length = baseLength - tilde;
     return length >= FirstTailLength && length <= FirstTailLength + LastLevel ? length : 0;
 }

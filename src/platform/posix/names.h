@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // An 8.3 name as a FAT directory entry holds it: 8 name and 3 extension
 // characters, blank-padded, no point.
@@ -15,7 +16,9 @@ struct Alias {
     char text[11];
 };
 
-bool sameAlias(const Alias& a, const Alias& b);
+inline bool sameAlias(const Alias& a, const Alias& b) {
+    return std::memcmp(a.text, b.text, sizeof a.text) == 0;
+}
 
 // Upper and lower case as DOS has them in code page 437: A-Z and the accented
 // letters that have both forms there (é and É). Others stay as they are.

@@ -11,35 +11,36 @@ namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool append(char* buffer, size_t size, size_t* length, const char* text, size_t textLength) {
-    if (*length + textLength + 1 > size) return false;
-    std::memcpy(buffer + *length, text, textLength);
-    *length += textLength;
-    buffer[*length] = '\0';
-    return true;
+// The length of the host path without its last part, never shorter than
+// the drive's root.
+size_t lengthBeforeLastHostPart(const char* host, size_t rootLength) {
+    const char* slash = std::strrchr(host, '/');
+    size_t cut = slash ? static_cast<size_t>(slash - host) : rootLength;
+    return cut < rootLength ? rootLength : cut;
+}
+
+size_t lengthBeforeLastDosPart(const char* dos) {
+    const char* backslash = std::strrchr(dos, '\\');
+    return backslash ? static_cast<size_t>(backslash - dos) : 0;
 }
 
 void stepUp(ResolvedPath* at, size_t* hostLength, size_t* dosLength, size_t rootLength) {
-    char* slash = std::strrchr(at->host, '/');
-    size_t cut = slash ? static_cast<size_t>(slash - at->host) : rootLength;
-    if (cut < rootLength) cut = rootLength;
-    *hostLength = cut;
-    at->host[cut] = '\0';
-    char* backslash = std::strrchr(at->dos, '\\');
-    *dosLength = backslash ? static_cast<size_t>(backslash - at->dos) : 0;
+    *hostLength = lengthBeforeLastHostPart(at->host, rootLength);
+    at->host[*hostLength] = '\0';
+    *dosLength = lengthBeforeLastDosPart(at->dos);
     at->dos[*dosLength] = '\0';
 }
 
 bool appendComponent(ResolvedPath* at, size_t* hostLength, size_t* dosLength,
                      const char* hostName, const Alias& alias) {
     if (*hostLength == 0 || at->host[*hostLength - 1] != '/')
-        if (!append(at->host, sizeof at->host, hostLength, "/", 1)) return false;
-    if (!append(at->host, sizeof at->host, hostLength, hostName, std::strlen(hostName)))
+        if (!appendPart(at->host, sizeof at->host, hostLength, "/", 1)) return false;
+    if (!appendPart(at->host, sizeof at->host, hostLength, hostName, std::strlen(hostName)))
         return false;
     char text[13];
     aliasText(alias, text);
-    if (*dosLength > 0 && !append(at->dos, sizeof at->dos, dosLength, "\\", 1)) return false;
-    return append(at->dos, sizeof at->dos, dosLength, text, std::strlen(text));
+    if (*dosLength > 0 && !appendPart(at->dos, sizeof at->dos, dosLength, "\\", 1)) return false;
+    return appendPart(at->dos, sizeof at->dos, dosLength, text, std::strlen(text));
 }
 
 bool nameCharactersAllowed(const char* name, size_t length) {
@@ -52,12 +53,8 @@ bool nameCharactersAllowed(const char* name, size_t length) {
 
 void splitParent(ResolvedPath* at, size_t rootLength) {
     std::strcpy(at->parentHost, at->host);
-    char* slash = std::strrchr(at->parentHost, '/');
-    size_t cut = slash ? static_cast<size_t>(slash - at->parentHost) : rootLength;
-    if (cut < rootLength) cut = rootLength;
-    at->parentHost[cut] = '\0';
-    const char* backslash = std::strrchr(at->dos, '\\');
-    at->dosParentLength = backslash ? static_cast<size_t>(backslash - at->dos) : 0;
+    at->parentHost[lengthBeforeLastHostPart(at->parentHost, rootLength)] = '\0';
+    at->dosParentLength = lengthBeforeLastDosPart(at->dos);
 }
 
 }  // namespace
@@ -119,6 +116,14 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
     }
     splitParent(resolved, rootLength);
     return resolved->dosParentLength > DosDirectoryMax ? -1 : 0;
+}
+
+bool appendPart(char* buffer, size_t size, size_t* length, const char* text, size_t textLength) {
+    if (*length + textLength + 1 > size) return false;
+    std::memcpy(buffer + *length, text, textLength);
+    *length += textLength;
+    buffer[*length] = '\0';
+    return true;
 }
 
 bool hostPathOf(const char* dosPath, std::string& hostPath) {

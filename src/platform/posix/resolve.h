@@ -23,5 +23,10 @@ struct ResolvedPath {
 
 // 0, or -1: a drive that is not mapped, a folder on the way missing, a
 // wildcard or a character no name may hold, ".." above the root, a path
-// longer than DOS takes or in a folder deeper than 64 characters.
+// longer than DOS takes or in a folder too deep to be a current directory.
 int resolvePath(const char* dosPath, ResolvedPath* resolved);
+
+// Appends `textLength` bytes of `text` to the text of `length` bytes in
+// `buffer` (`size` bytes) and ends it with a zero; false, with nothing
+// written, where they do not fit.
+bool appendPart(char* buffer, size_t size, size_t* length, const char* text, size_t textLength);
