@@ -44,7 +44,7 @@ int enterDirectoryAndMask(const char* path, bool hasDrive) {
     const char* lastSeparator = std::strrchr(rest, '\\');
     const char* mask = lastSeparator != nullptr ? lastSeparator + 1 : rest;
     size_t directoryLength = static_cast<size_t>(mask - rest);
-    if (std::strlen(mask) >= MaskSize || static_cast<size_t>(mask - path) >= PathSize) return 1;
+    if (std::strlen(mask) >= MaskSize || static_cast<size_t>(mask - path) > PathSize) return 1;
     copyField(browser.fileMask, MaskSize, mask);
     if (directoryLength == 0) return 0;
 

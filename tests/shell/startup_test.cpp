@@ -78,6 +78,25 @@ TEST_P(StartupArgument, SetsPathAndMask) {
 INSTANTIATE_TEST_SUITE_P(, StartupArgument, ::testing::ValuesIn(ArgumentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The deepest directory a path can hold (63 characters after C:\), with a mask.
+TEST_F(Startup, LongestDirectoryWithAMask) {
+    std::string host = "aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/abcdefg.h";
+    drive.folder(host);
+    drive.file(host + "/x.txt");
+    drive.file(host + "/y.c");
+    startIn("");
+    std::string argument = host + "/*.txt";
+    pushCheck([] {
+        EXPECT_STREQ(browser.currentPath,
+                     "C:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\ABCDEFG.H");
+        EXPECT_EQ(std::string(browser.currentPath).size(), 66u);
+        EXPECT_STREQ(browser.fileMask, "*.TXT");
+        EXPECT_EQ(browser.lastIndex, 0);
+    });
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox({argument.c_str()}), 0);
+}
+
 TEST_F(Startup, FirstScreenHasTheHeaderTheListingAndTheBar) {
     startIn();
     pushCheck([] {
