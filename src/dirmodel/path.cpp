@@ -26,11 +26,9 @@ void upperCase(char* text) {
         if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
 }
 
-void copyField(char* field, size_t fieldSize, const char* text) { copyText(field, fieldSize, text); }
-
 int fallBackToStartPath() {
-    copyField(browser.currentPath, PathSize, browser.startPath);
-    copyField(browser.fileMask, MaskSize, "*.*");
+    copyText(browser.currentPath, PathSize, browser.startPath);
+    copyText(browser.fileMask, MaskSize, "*.*");
     return 1;
 }
 
@@ -45,7 +43,7 @@ int enterDirectoryAndMask(const char* path, bool hasDrive) {
     const char* mask = lastSeparator != nullptr ? lastSeparator + 1 : rest;
     size_t directoryLength = static_cast<size_t>(mask - rest);
     if (std::strlen(mask) >= MaskSize || static_cast<size_t>(mask - path) > PathSize) return 1;
-    copyField(browser.fileMask, MaskSize, mask);
+    copyText(browser.fileMask, MaskSize, mask);
     if (directoryLength == 0) return 0;
 
     char directory[PathSize] = {};
@@ -113,15 +111,15 @@ int setPathFromSpec(char* path) {
     if (changeDirectory(path) != 0 && enterDirectoryAndMask(path, hasDrive) != 0) return fallBackToStartPath();
 
     rebuildCurrentPath();
-    if (browser.fileMask[0] == '\0') copyField(browser.fileMask, MaskSize, "*.*");
+    if (browser.fileMask[0] == '\0') copyText(browser.fileMask, MaskSize, "*.*");
     return 0;
 }
 
 void changePath() {
     char savedMask[MaskSize];
     char savedPath[PathSize];
-    copyField(savedMask, MaskSize, browser.fileMask);
-    copyField(savedPath, PathSize, browser.currentPath);
+    copyText(savedMask, MaskSize, browser.fileMask);
+    copyText(savedPath, PathSize, browser.currentPath);
 
     // setPathFromSpec may add a backslash to what was typed.
     char typed[PromptSize + 1] = {};
@@ -131,8 +129,8 @@ void changePath() {
     closePopup(PopupKind::InputLine);
 
     if (setPathFromSpec(typed) != 0) {
-        copyField(browser.currentPath, PathSize, savedPath);
-        copyField(browser.fileMask, MaskSize, savedMask);
+        copyText(browser.currentPath, PathSize, savedPath);
+        copyText(browser.fileMask, MaskSize, savedMask);
         selectDrive(savedPath[0] - 'A');
         showFailed();
     } else {
@@ -140,7 +138,7 @@ void changePath() {
         browser.topIndex = 0;
         browser.selectedIndex = 0;
         // A mask typed as the last part only served to find the directory.
-        copyField(browser.fileMask, MaskSize, savedMask);
+        copyText(browser.fileMask, MaskSize, savedMask);
         scanDirectory(false);
         paintPage();
         resetPositionMemory();
@@ -152,7 +150,7 @@ void changePath() {
 
 void changeMask() {
     char oldMask[MaskSize];
-    copyField(oldMask, MaskSize, browser.fileMask);
+    copyText(oldMask, MaskSize, browser.fileMask);
 
     char typed[PromptSize] = {};
     openPopup(PopupKind::InputLine);
@@ -165,13 +163,13 @@ void changeMask() {
     if (std::strcmp(typed, oldMask) != 0) {
         // A mask too long for its field is refused: the old one is listed
         // afresh, as after a mask that matches nothing.
-        copyField(browser.fileMask, MaskSize, std::strlen(typed) < MaskSize ? typed : oldMask);
+        copyText(browser.fileMask, MaskSize, std::strlen(typed) < MaskSize ? typed : oldMask);
         startMaskListingAfresh();
     } else {
-        copyField(browser.fileMask, MaskSize, oldMask);
+        copyText(browser.fileMask, MaskSize, oldMask);
     }
     if (browser.lastIndex < 0) {
-        copyField(browser.fileMask, MaskSize, oldMask);
+        copyText(browser.fileMask, MaskSize, oldMask);
         startMaskListingAfresh();
     }
     endPathCommand();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "view/selection.h"
+
 BrowserState browser;
 
 void resetBrowserState() {
@@ -11,5 +13,5 @@ void resetBrowserState() {
     browser.rowInColumn = 1;
     browser.deleteGuard = true;
     browser.lastIndex = -1;
-    for (PositionLevel& level : browser.positionMemory) level = PositionLevel{0, 1, 0, ListingColumn::Full1};
+    resetPositionMemory();
 }

@@ -3,7 +3,6 @@
 
 #include "platform/platform.h"
 #include "shell/browser_state.h"
-#include "shell/one_key.h"
 #include "ui/popup.h"
 
 namespace {
@@ -51,7 +50,7 @@ void showHelp() {
             showCentered(line.text, line.row);
         }
     }
-    swallowOneKey();
+    readChar();
     closePopup(PopupKind::FullScreen);
     browser.strayKeyCount = 0;
 }

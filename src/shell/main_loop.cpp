@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/help.h"
-#include "shell/one_key.h"
 #include "ui/popup.h"
 #include "view/selection.h"
 
@@ -127,7 +126,7 @@ void blankScreen() {
     openPopup(PopupKind::FullScreen);
     setBackground(0);
     clearWindow();
-    swallowOneKey();
+    readChar();
     browser.lastKeyTime = clockSeconds();
     closePopup(PopupKind::FullScreen);
 }

@@ -1,7 +1,0 @@
-#include "shell/one_key.h"
-
-#include "platform/platform.h"
-
-void swallowOneKey() {
-    if (readChar() == 0) readChar();
-}
