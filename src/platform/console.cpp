@@ -13,6 +13,10 @@
 
 namespace {
 
+// Who has the terminal: nobody yet (start-up messages go straight to it),
+// the program, or whoever it was given back to (a child, the shell).
+enum class ConsoleHold { NeverTaken, Held, GivenBack };
+
 Screen screen;
 ConsoleHold hold;
 
@@ -99,7 +103,6 @@ void writeTty(const char* text) {
 }  // namespace
 
 const Screen& currentScreen() { return screen; }
-ConsoleHold consoleHold() { return hold; }
 
 void startConsole() {
     DeviceInfo info = deviceInfo();

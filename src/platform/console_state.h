@@ -3,12 +3,7 @@
 
 #include "platform/screen.h"
 
-// Who has the terminal: nobody yet (start-up messages go straight to it),
-// the program, or whoever it was given back to (a child, the shell).
-enum class ConsoleHold { NeverTaken, Held, GivenBack };
-
 void startConsole();
-ConsoleHold consoleHold();
 // Shows the screen's changes, if the program holds the terminal.
 void presentScreen();
 // The lines a failing exit leaves on the user's terminal.
