@@ -47,7 +47,9 @@ void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
 
 bool keyReady();
 uint16_t readKey();  // scan code in the high byte, ASCII in the low byte
-uint8_t readChar();  // ASCII; 0 for an extended key, whose scan code comes next
+// ASCII; 0 for an extended key, whose scan code the next readChar gives (a
+// poll or readKey in between drops it).
+uint8_t readChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
