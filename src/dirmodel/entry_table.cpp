@@ -1,16 +1,11 @@
-// The table of the listed entries of the current directory, in the order the
-// file system returns them, and the scan that fills it. The table takes all
-// free memory but what the rest of the program needs while it is held.
 #include "dirmodel/entry_table.h"
 
 #include <cstddef>
 #include <cstring>
 
+#include "core/fixed_text.h"
+#include "dirmodel/directory_model.h"
 #include "platform/platform.h"
-#include "shell/browser_state.h"
-#include "shell/fixed_text.h"
-#include "shell/startup.h"
-#include "ui/popup.h"
 
 namespace {
 
@@ -20,18 +15,6 @@ constexpr size_t MemoryLeftFree = 10000;
 constexpr size_t MostEntries = 0x7FFFFFFF;
 constexpr size_t NameChars = sizeof(DirEntry::name) - 1;
 constexpr size_t ExtensionChars = sizeof(DirEntry::extension) - 1;
-
-[[noreturn]] void endForLackOfMemory() {
-    setWindow(1, 1, 80, 25);
-    setBackground(0);
-    clearWindow();
-    writeLine("\n         \tSomething really weird happened !!!!");
-    writeLine("\n                \t    Sorry.........");
-    writeLine("\n\n\tIf you wanted to be real nice, then you could send me a card");
-    writeLine("\n\t \ttelling me what exactly just happened.");
-    showCursor();
-    exitProgram(1);
-}
 
 // The name up to its first '.' after the first character (so ".." keeps a
 // name of "." and an extension of "."), the rest as the extension. Parts too
@@ -54,71 +37,69 @@ void storeName(DirEntry& entry, const char* found, size_t foundSize) {
 
 }  // namespace
 
-void reserveEntryTable() {
+bool reserveEntryTable() {
     size_t available = freeMemory();
     size_t records = available < MemoryLeftFree + sizeof(DirEntry) ? 0 : (available - MemoryLeftFree) / sizeof(DirEntry);
     if (records > MostEntries) records = MostEntries;
     void* block = records == 0 ? nullptr : allocate(records * sizeof(DirEntry));
     if (block == nullptr) {
-        writeLine("\n\n      Cannot allocate sufficient memory from heap !\n\n");
-        waitSeconds(5);
-        browser.entryCapacity = 0;
-        browser.entryTable = nullptr;
-        browser.entryTableHeld = false;
-        return;
+        directory.entryCapacity = 0;
+        directory.entryTable = nullptr;
+        directory.entryTableHeld = false;
+        return false;
     }
-    browser.entryTable = static_cast<DirEntry*>(block);
-    browser.entryCapacity = static_cast<uint32_t>(records);
-    browser.entryTableHeld = true;
+    directory.entryTable = static_cast<DirEntry*>(block);
+    directory.entryCapacity = static_cast<uint32_t>(records);
+    directory.entryTableHeld = true;
+    return true;
 }
 
 void releaseEntryTable() {
-    if (!browser.entryTableHeld) return;
-    release(browser.entryTable);
-    browser.entryTable = nullptr;
-    browser.entryTableHeld = false;
+    if (!directory.entryTableHeld) return;
+    release(directory.entryTable);
+    directory.entryTable = nullptr;
+    directory.entryTableHeld = false;
 }
 
-void scanDirectory(bool reserve) {
-    if (reserve) {
-        reserveEntryTable();
-        if (browser.entryCapacity == 0) endForLackOfMemory();
-    }
-    browser.lastIndex = 0;
-    browser.directorySize = 0;
+ScanResult scanDirectory(bool reserve) {
+    if (reserve && !reserveEntryTable()) return ScanResult::NoMemory;
+    directory.lastIndex = 0;
+    directory.directorySize = 0;
 
+    ScanResult result = ScanResult::Listed;
     FindRecord found;
-    int result = findFirst(browser.fileMask, 0xFF, &found);
+    int searched = findFirst(directory.fileMask, 0xFF, &found);
     // Only the first entry found can be ".": in a subdirectory it is dropped
     // and ".." becomes record 0.
-    if (result == 0 && found.name[0] == '.') result = findNext(&found);
-    while (result == 0) {
-        DirEntry& entry = browser.entryTable[browser.lastIndex];
+    if (searched == 0 && found.name[0] == '.') searched = findNext(&found);
+    while (searched == 0) {
+        DirEntry& entry = directory.entryTable[directory.lastIndex];
         storeName(entry, found.name, sizeof found.name);
         entry.attribute = found.attribute;
         entry.size = found.size;
         entry.time = found.time;
         entry.date = found.date;
-        browser.directorySize += found.size;
-        result = findNext(&found);
-        ++browser.lastIndex;
-        if (static_cast<uint32_t>(browser.lastIndex) >= browser.entryCapacity - 1) {
-            showTooManyFiles();
+        directory.directorySize += found.size;
+        searched = findNext(&found);
+        ++directory.lastIndex;
+        if (static_cast<uint32_t>(directory.lastIndex) >= directory.entryCapacity - 1) {
+            result = ScanResult::TableFull;
             break;
         }
     }
-    --browser.lastIndex;
+    --directory.lastIndex;
+    return result;
 }
 
-const char* composeName() {
-    std::memset(browser.composedName, 0, sizeof browser.composedName);
-    const DirEntry& entry = browser.entryTable[browser.selectedIndex];
-    copyText(browser.composedName, NameChars + 1, entry.name);
-    appendText(browser.composedName, NameChars + ExtensionChars + 1, entry.extension);
-    return browser.composedName;
+const char* composeName(int32_t index) {
+    std::memset(directory.composedName, 0, sizeof directory.composedName);
+    const DirEntry& entry = directory.entryTable[index];
+    copyText(directory.composedName, NameChars + 1, entry.name);
+    appendText(directory.composedName, NameChars + ExtensionChars + 1, entry.extension);
+    return directory.composedName;
 }
 
-uint16_t isReadOnly(int32_t index) { return browser.entryTable[index].attribute & AttrReadOnly; }
-uint16_t isHidden(int32_t index) { return browser.entryTable[index].attribute & AttrHidden; }
-uint16_t isSystem(int32_t index) { return browser.entryTable[index].attribute & AttrSystem; }
-uint16_t isDirectory(int32_t index) { return browser.entryTable[index].attribute & AttrDirectory; }
+uint16_t isReadOnly(int32_t index) { return directory.entryTable[index].attribute & AttrReadOnly; }
+uint16_t isHidden(int32_t index) { return directory.entryTable[index].attribute & AttrHidden; }
+uint16_t isSystem(int32_t index) { return directory.entryTable[index].attribute & AttrSystem; }
+uint16_t isDirectory(int32_t index) { return directory.entryTable[index].attribute & AttrDirectory; }

@@ -1,15 +1,10 @@
 #include "launcher/command_run.h"
 
 #include "launcher/command_table.h"
-#include "platform/platform.h"
-#include "shell/browser_state.h"
 
-void runCommandSlot(int slot) {
-    // An empty slot is a key with no command.
-    if (commandSlot(slot)[0] == 0) ++browser.strayKeyCount;
+Outcome runCommandSlot(int slot) {
+    if (commandSlot(slot)[0] == 0) return {.strays = StrayKeys::CountOne};
+    return {};
 }
 
-void launchSelected() {
-    browser.lastKeyTime = clockSeconds();
-    browser.strayKeyCount = 0;
-}
+Outcome launchSelected() { return {.strays = StrayKeys::Reset, .keyTimeRenewed = true}; }

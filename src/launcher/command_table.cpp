@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "launcher/launcher_state.h"
 #include "platform/platform.h"
-#include "shell/browser_state.h"
 
 int createCommandTable() {
-    browser.commandTable = static_cast<uint8_t*>(allocate(CommandSlots * CommandSlotSize));
-    if (browser.commandTable == nullptr) return 1;
+    launcher.commandTable = static_cast<uint8_t*>(allocate(CommandSlots * CommandSlotSize));
+    if (launcher.commandTable == nullptr) return 1;
     for (int slot = 0; slot < CommandSlots; ++slot) {
         uint8_t* record = commandSlot(slot);
         std::memset(record, 0, CommandTextSize);
@@ -18,9 +18,9 @@ int createCommandTable() {
 }
 
 void releaseCommandTable() {
-    if (browser.commandTable == nullptr) return;
-    release(browser.commandTable);
-    browser.commandTable = nullptr;
+    if (launcher.commandTable == nullptr) return;
+    release(launcher.commandTable);
+    launcher.commandTable = nullptr;
 }
 
-uint8_t* commandSlot(int slot) { return browser.commandTable + slot * CommandSlotSize; }
+uint8_t* commandSlot(int slot) { return launcher.commandTable + slot * CommandSlotSize; }

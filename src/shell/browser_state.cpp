@@ -1,17 +1,19 @@
 #include "shell/browser_state.h"
 
-#include <cstring>
-
+#include "view/layout.h"
 #include "view/selection.h"
 
 BrowserState browser;
 
+DirectoryModel& directory = browser.directory;
+ListingState& listing = browser.listing;
+PopupState& popups = browser.popups;
+FileOperationsState& fileops = browser.fileops;
+LauncherState& launcher = browser.launcher;
+ShellState& shell = browser.shell;
+
 void resetBrowserState() {
-    std::memset(&browser, 0, sizeof browser);
-    browser.displayMode = DisplayMode::Full;
-    browser.activeColumn = ListingColumn::Full1;
-    browser.rowInColumn = 1;
-    browser.deleteGuard = true;
-    browser.lastIndex = -1;
+    browser = BrowserState{};
+    setHomeWindow(columnRect(firstColumn(listing.displayMode)));
     resetPositionMemory();
 }

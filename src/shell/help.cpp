@@ -1,8 +1,8 @@
-// The help screen: a summary of the commands over the whole screen, until a key.
 #include "shell/help.h"
 
+#include "core/colours.h"
 #include "platform/platform.h"
-#include "shell/browser_state.h"
+#include "ui/centred_text.h"
 #include "ui/popup.h"
 
 namespace {
@@ -36,12 +36,12 @@ constexpr int ShortLineColumn = 6;
 
 }  // namespace
 
-void showHelp() {
+Outcome showHelp() {
     openPopup(PopupKind::FullScreen);
-    setAttribute(0x34);
+    setAttribute(colours(Red, Cyan));
     clearWindow();
     showCentered("JOX  version 1.5", 2);
-    setAttribute(0x31);
+    setAttribute(colours(Blue, Cyan));
     for (const HelpLine& line : CommandLines) {
         if (line.row == ShortLineRow) {
             gotoXY(ShortLineColumn, line.row);
@@ -51,6 +51,6 @@ void showHelp() {
         }
     }
     readChar();
-    closePopup(PopupKind::FullScreen);
-    browser.strayKeyCount = 0;
+    closePopup();
+    return {.strays = StrayKeys::Reset};
 }

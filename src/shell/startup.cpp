@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "core/cursor.h"
+#include "core/fixed_text.h"
+#include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
 #include "dirmodel/path.h"
 #include "launcher/command_table.h"
@@ -13,8 +16,7 @@
 #include "shell/last_directory.h"
 #include "shell/main_loop.h"
 #include "shell/start_argument.h"
-#include "view/listing.h"
-#include "view/selection.h"
+#include "view/refresh.h"
 
 namespace {
 
@@ -24,21 +26,18 @@ constexpr uint8_t ColourText40x25 = 1;
 
 void saveStartupScreen() {
     ScreenInfo info = getScreenInfo();
-    StartupScreen& saved = browser.startupScreen;
-    saved.winLeft = info.winLeft;
-    saved.winTop = info.winTop;
-    saved.winRight = info.winRight;
-    saved.winBottom = info.winBottom;
+    StartupScreen& saved = shell.startupScreen;
+    saved.window = {info.winLeft, info.winTop, info.winRight, info.winBottom};
     saved.cursorX = info.cursorX;
     saved.cursorY = info.cursorY;
     saved.cells = static_cast<uint8_t*>(allocate(static_cast<size_t>(info.screenWidth) * info.screenHeight * 2));
-    if (saved.cells != nullptr) saveRect(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom, saved.cells);
+    if (saved.cells != nullptr) saveRect(saved.window.left, saved.window.top, saved.window.right, saved.window.bottom, saved.cells);
 }
 
 void restoreStartupScreen() {
-    StartupScreen& saved = browser.startupScreen;
+    StartupScreen& saved = shell.startupScreen;
     if (saved.cells == nullptr) return;
-    restoreRect(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom, saved.cells);
+    restoreRect(saved.window.left, saved.window.top, saved.window.right, saved.window.bottom, saved.cells);
     release(saved.cells);
     saved.cells = nullptr;
 }
@@ -47,7 +46,7 @@ void restoreStartupScreen() {
 int failStartup(bool screenChecked) {
     readChar();
     releaseCommandTable();
-    if (screenChecked && getScreenInfo().videoMode != browser.startupVideoMode) setVideoMode(browser.startupVideoMode);
+    if (screenChecked && getScreenInfo().videoMode != shell.startupVideoMode) setVideoMode(shell.startupVideoMode);
     restoreStartupScreen();
     return 1;
 }
@@ -55,29 +54,30 @@ int failStartup(bool screenChecked) {
 // The start-up directory has the form of the current path, built the same way.
 void buildStartPath() {
     rebuildCurrentPath();
-    std::memcpy(browser.startPath, browser.currentPath, PathSize);
+    copyText(directory.startPath, PathSize, directory.currentPath);
+}
+
+// Only measures what the table can hold; the first scan reserves it for real.
+void measureEntryTable() {
+    if (!reserveEntryTable()) reportNoTableMemory();
+    releaseEntryTable();
 }
 
 void paintFirstListing() {
-    scanDirectory(true);
-    if (browser.lastIndex < 0) {
-        std::strcpy(browser.fileMask, "*.*");
-        scanDirectory(false);
-    }
-    paintPage();
-    selectColumn(ListingColumn::Full1);
-    if (browser.lastIndex >= 0) paintRow(-1, -1, RowStyle::Highlighted);
+    Outcome first{.redo = Redo::ListingFromTop};
+    copyText(first.maskWhenEmpty, MaskSize, "*.*");
+    redo(first);
 }
 
 int exitToShell() {
     releaseEntryTable();
     releaseCommandTable();
-    selectDrive(browser.startPath[0] - 'A');
-    changeDirectory(browser.startPath);
+    selectDrive(directory.startPath[0] - 'A');
+    changeDirectory(directory.startPath);
     setWindow(1, 1, 80, 25);
-    setVideoMode(browser.startupVideoMode);
+    setVideoMode(shell.startupVideoMode);
     restoreStartupScreen();
-    gotoXY(browser.startupScreen.cursorX, browser.startupScreen.cursorY);
+    gotoXY(shell.startupScreen.cursorX, shell.startupScreen.cursorY);
     showCursor();
     writeLastDirectory();
     return 0;
@@ -88,17 +88,16 @@ int exitToShell() {
 int joxMain(int argc, char** argv) {
     resetBrowserState();
     saveStartupScreen();
-    reserveEntryTable();
-    releaseEntryTable();
+    measureEntryTable();
     bool tableMissing = createCommandTable() != 0;
 
-    if (tableMissing || browser.entryCapacity == 0) return failStartup(false);
-    if (checkScreen() != 0 || browser.startupScreen.cells == nullptr) return failStartup(true);
+    if (tableMissing || directory.entryCapacity == 0) return failStartup(false);
+    if (checkScreen() != 0 || shell.startupScreen.cells == nullptr) return failStartup(true);
 
     setBackground(0);
     clearWindow();
-    std::memset(browser.lastDestination, 0, PathSize);
-    std::memset(browser.startPath, 0, PathSize);
+    std::memset(fileops.lastDestination, 0, PathSize);
+    std::memset(directory.startPath, 0, PathSize);
     buildStartPath();
 
     char start[StartArgumentSize + 2];
@@ -108,15 +107,14 @@ int joxMain(int argc, char** argv) {
     hideCursor();
     clearWindow();
     paintFirstListing();
-    resetPositionMemory();
-    browser.lastKeyTime = clockSeconds();
+    shell.lastKeyTime = clockSeconds();
     runMainLoop();
     return exitToShell();
 }
 
 int checkScreen() {
     ScreenInfo info = getScreenInfo();
-    browser.startupVideoMode = info.videoMode;
+    shell.startupVideoMode = info.videoMode;
     if (info.videoMode == ColourText80x43or50 || info.videoMode == ColourText40x25) {
         setVideoMode(ColourText80x25);
         info = getScreenInfo();
@@ -132,6 +130,3 @@ int checkScreen() {
     }
     return 0;
 }
-
-void hideCursor() { setCursorShape(0x2000); }
-void showCursor() { setCursorShape(0x0607); }

@@ -1,10 +1,8 @@
-// Centred text for the full-width pages (help, command editor). The windows
-// it is used on start at screen column 1, so the screen column it computes
-// serves as the column inside the window.
+#include "ui/centred_text.h"
+
 #include <cstring>
 
 #include "platform/platform.h"
-#include "ui/popup.h"
 
 void showCentered(const char* text, int row) {
     ScreenInfo info = getScreenInfo();

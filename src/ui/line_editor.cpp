@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/cursor.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
 
 namespace {
 
-constexpr char BackspaceChar = 8;
-constexpr char EnterChar = 13;
-constexpr char EscapeChar = 27;
 constexpr size_t TextOnEntrySize = 200;
 
 }  // namespace
@@ -46,7 +44,7 @@ void editLine(int shownLength, char* buffer, int maxLength) {
         typed = static_cast<char>(readChar());
         writeChar(typed);
         stored = false;
-        if (typed == BackspaceChar) {
+        if (typed == CharBackspace) {
             if (position > 0) {
                 --column;
                 --position;
@@ -58,22 +56,22 @@ void editLine(int shownLength, char* buffer, int maxLength) {
             ++position;
             buffer[position] = '\0';
             stored = true;
-        } else if (typed != EnterChar && typed != EscapeChar) {
+        } else if (typed != CharEnter && typed != CharEscape) {
             // An offered text that already fills the buffer takes no more
             // characters; the echo is typed over by the next key.
             continue;
         }
-        if (typed == EnterChar || typed == EscapeChar || position >= maxLength) break;
+        if (typed == CharEnter || typed == CharEscape || position >= maxLength) break;
     }
 
-    if (typed == EnterChar && stored) {
+    if (typed == CharEnter && stored) {
         --position;
         buffer[position] = '\0';
     }
     // Escape is recognised as the last character of the text, so one typed
     // after an extended key (whose stored zero ends the text) gives no undo.
     size_t length = std::strlen(buffer);
-    bool escaped = (length > 0 && buffer[length - 1] == EscapeChar) || (typed == EscapeChar && !stored);
+    bool escaped = (length > 0 && buffer[length - 1] == CharEscape) || (typed == CharEscape && !stored);
     if (escaped) std::strcpy(buffer, textOnEntry);
     hideCursor();
 }

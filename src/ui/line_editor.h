@@ -1,6 +1,11 @@
+// The editor behind every prompt: typing at the end, Backspace, Enter to
+// accept, Escape to give the old text back, and an end of its own when the
+// text reaches the caller's limit. No moving inside the text.
 #pragma once
 
+// Throws away the keys typed ahead.
 void flushKeyboard();
-// Edits `buffer` (at least maxLength + 1 bytes) at the cursor; see the
-// callers for their prompts and limits.
+// Edits `buffer` (at least maxLength + 1 bytes) at the cursor, after showing
+// its first `shownLength` characters there. Keys typed before the call are
+// discarded; the cursor is visible while editing and hidden after.
 void editLine(int shownLength, char* buffer, int maxLength);

@@ -1,192 +1,146 @@
-// Which entry is selected, where on the page it stands, and how it moves:
-// rows, columns and pages, into directories and back out of them.
 #include "view/selection.h"
 
+#include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
-#include "launcher/command_run.h"
 #include "platform/platform.h"
 #include "view/listing.h"
+#include "view/listing_state.h"
 
 namespace {
 
-constexpr int32_t RowsPerColumn = 16;
+PositionLevel initialLevel() { return PositionLevel{0, 1, 0, firstColumn(listing.displayMode)}; }
 
-ListingColumn firstColumn() {
-    return browser.displayMode == DisplayMode::Full ? ListingColumn::Full1 : ListingColumn::Brief1;
-}
-
-PositionLevel initialLevel() { return PositionLevel{0, 1, 0, firstColumn()}; }
-
-// Past the last column the page moves on by one column's worth of entries.
+// Past the last column the page moves on by one column's worth of entries,
+// before the first one back by as many; the selection stays in that column.
 void columnForward() {
-    switch (browser.activeColumn) {
-    case ListingColumn::Full1: selectColumn(ListingColumn::Full2); break;
-    case ListingColumn::Full2:
-        browser.topIndex += RowsPerColumn;
+    ListingColumn column = listing.activeColumn;
+    if (isLastColumn(column)) {
+        listing.topIndex += RowsPerColumn;
         paintPage();
-        selectColumn(ListingColumn::Full2);
-        break;
-    case ListingColumn::Brief1: selectColumn(ListingColumn::Brief2); break;
-    case ListingColumn::Brief2: selectColumn(ListingColumn::Brief3); break;
-    case ListingColumn::Brief3:
-        browser.topIndex += RowsPerColumn;
-        paintPage();
-        selectColumn(ListingColumn::Brief3);
-        break;
+        selectColumn(column);
+    } else {
+        selectColumn(columnAfter(column));
     }
 }
 
 void columnBack() {
-    switch (browser.activeColumn) {
-    case ListingColumn::Full1:
-        browser.topIndex -= RowsPerColumn;
+    ListingColumn column = listing.activeColumn;
+    if (isFirstColumn(column)) {
+        listing.topIndex -= RowsPerColumn;
         paintPage();
-        selectColumn(ListingColumn::Full1);
-        break;
-    case ListingColumn::Full2: selectColumn(ListingColumn::Full1); break;
-    case ListingColumn::Brief1:
-        browser.topIndex -= RowsPerColumn;
-        paintPage();
-        selectColumn(ListingColumn::Brief1);
-        break;
-    case ListingColumn::Brief2: selectColumn(ListingColumn::Brief1); break;
-    case ListingColumn::Brief3: selectColumn(ListingColumn::Brief2); break;
+        selectColumn(column);
+    } else {
+        selectColumn(columnBefore(column));
     }
-}
-
-// A restored position may lie past the end when the directory lost entries
-// while the user was below it: the last entry is selected instead, at the
-// top of a page of its own when the old page is gone too.
-void keepSelectionInListing() {
-    if (browser.lastIndex < 0) {
-        browser.topIndex = 0;
-        browser.selectedIndex = 0;
-        browser.rowInColumn = 1;
-        return;
-    }
-    if (browser.selectedIndex <= browser.lastIndex) return;
-    if (browser.topIndex > browser.lastIndex) browser.topIndex = browser.lastIndex - browser.lastIndex % RowsPerColumn;
-    browser.selectedIndex = browser.lastIndex;
-    browser.rowInColumn = (browser.lastIndex - browser.topIndex) % RowsPerColumn + 1;
 }
 
 }  // namespace
 
 void moveDown() {
-    if (browser.selectedIndex + 1 > browser.lastIndex) return;
-    paintRow(-1, -1, RowStyle::Normal);
-    ++browser.selectedIndex;
-    if (++browser.rowInColumn == RowsPerColumn + 1) {
-        browser.rowInColumn = 1;
+    if (listing.selectedIndex + 1 > directory.lastIndex) return;
+    paintSelection(RowStyle::Normal);
+    ++listing.selectedIndex;
+    if (++listing.rowInColumn == RowsPerColumn + 1) {
+        listing.rowInColumn = 1;
         columnForward();
     }
-    paintRow(-1, -1, RowStyle::Highlighted);
+    paintSelection(RowStyle::Highlighted);
 }
 
 void moveUp() {
-    if (browser.selectedIndex - 1 < 0) return;
-    paintRow(-1, -1, RowStyle::Normal);
+    if (listing.selectedIndex - 1 < 0) return;
+    paintSelection(RowStyle::Normal);
     stepBack();
-    paintRow(-1, -1, RowStyle::Highlighted);
+    paintSelection(RowStyle::Highlighted);
 }
 
 void stepBack() {
-    if (browser.selectedIndex == 0) return;
-    --browser.selectedIndex;
-    if (--browser.rowInColumn == 0) {
-        browser.rowInColumn = RowsPerColumn;
+    if (listing.selectedIndex == 0) return;
+    --listing.selectedIndex;
+    if (--listing.rowInColumn == 0) {
+        listing.rowInColumn = RowsPerColumn;
         columnBack();
     }
 }
 
 void moveRight() {
-    if (browser.selectedIndex + RowsPerColumn > browser.lastIndex) return;
-    paintRow(-1, -1, RowStyle::Normal);
-    browser.selectedIndex += RowsPerColumn;
+    if (listing.selectedIndex + RowsPerColumn > directory.lastIndex) return;
+    paintSelection(RowStyle::Normal);
+    listing.selectedIndex += RowsPerColumn;
     columnForward();
-    paintRow(-1, -1, RowStyle::Highlighted);
+    paintSelection(RowStyle::Highlighted);
 }
 
 void moveLeft() {
-    if (browser.selectedIndex - RowsPerColumn < 0) return;
-    paintRow(-1, -1, RowStyle::Normal);
-    browser.selectedIndex -= RowsPerColumn;
+    if (listing.selectedIndex - RowsPerColumn < 0) return;
+    paintSelection(RowStyle::Normal);
+    listing.selectedIndex -= RowsPerColumn;
     columnBack();
-    paintRow(-1, -1, RowStyle::Highlighted);
+    paintSelection(RowStyle::Highlighted);
 }
 
 void selectActiveColumn() {
-    int32_t offset = browser.selectedIndex - browser.topIndex;
-    if (browser.displayMode == DisplayMode::Full)
-        selectColumn(offset > RowsPerColumn - 1 ? ListingColumn::Full2 : ListingColumn::Full1);
-    else if (offset <= RowsPerColumn - 1)
-        selectColumn(ListingColumn::Brief1);
-    else if (offset <= 2 * RowsPerColumn - 1)
-        selectColumn(ListingColumn::Brief2);
-    else
-        selectColumn(ListingColumn::Brief3);
+    selectColumn(columnOfOffset(listing.displayMode, listing.selectedIndex - listing.topIndex));
 }
 
 void resetPositionMemory() {
-    for (PositionLevel& level : browser.positionMemory) level = initialLevel();
+    for (PositionLevel& level : listing.positionMemory) level = initialLevel();
 }
 
-void enterSelectedDirectory() {
-    const char* name = composeName();
-    if (changeDirectory(name) != 0) {
-        launchSelected();
+// A restored position may lie past the end when the directory lost entries
+// while the user was away: the last entry is selected instead, at the top of
+// a page of its own when the old page is gone too.
+void keepSelectionInListing() {
+    if (directory.lastIndex < 0) {
+        listing.topIndex = 0;
+        listing.selectedIndex = 0;
+        listing.rowInColumn = 1;
         return;
     }
-    ListingColumn column = browser.activeColumn;
+    if (listing.selectedIndex <= directory.lastIndex) return;
+    if (listing.topIndex > directory.lastIndex) listing.topIndex = directory.lastIndex - directory.lastIndex % RowsPerColumn;
+    listing.selectedIndex = directory.lastIndex;
+    listing.rowInColumn = (directory.lastIndex - listing.topIndex) % RowsPerColumn + 1;
+}
+
+bool enterSelectedDirectory() {
+    const char* name = selectedName();
+    if (changeDirectory(name) != 0) return false;
     if (name[0] == '.') {
-        if (browser.positionDepth > 0) --browser.positionDepth;
-        PositionLevel& level = browser.positionMemory[browser.positionDepth];
-        browser.topIndex = level.topIndex;
-        browser.rowInColumn = level.rowInColumn;
-        browser.selectedIndex = level.selectedIndex;
-        column = level.activeColumn;
+        if (listing.positionDepth > 0) --listing.positionDepth;
+        PositionLevel& level = listing.positionMemory[listing.positionDepth];
+        listing.topIndex = level.topIndex;
+        listing.rowInColumn = level.rowInColumn;
+        listing.selectedIndex = level.selectedIndex;
         level = initialLevel();
     } else {
         // Below the deepest level there is nowhere to keep the position: the
         // descent still happens, and the way up again restores the deepest
         // position that was kept.
-        if (browser.positionDepth < PositionLevels) {
-            browser.positionMemory[browser.positionDepth] =
-                PositionLevel{browser.topIndex, browser.rowInColumn, browser.selectedIndex, column};
-            ++browser.positionDepth;
+        if (listing.positionDepth < PositionLevels) {
+            listing.positionMemory[listing.positionDepth] =
+                PositionLevel{listing.topIndex, listing.rowInColumn, listing.selectedIndex, listing.activeColumn};
+            ++listing.positionDepth;
         }
-        browser.topIndex = 0;
-        browser.rowInColumn = 1;
-        browser.selectedIndex = 0;
-        column = firstColumn();
+        listing.topIndex = 0;
+        listing.rowInColumn = 1;
+        listing.selectedIndex = 0;
     }
-    refreshListing(column);
+    return true;
 }
 
+// The third brief column of a page is the second full column of the page
+// that begins 16 entries later, hence the step of topIndex.
 void switchDisplayMode(DisplayMode target) {
-    if (browser.displayMode == target) return;
-    browser.positionDepth = 0;
-    if (target == DisplayMode::Full && browser.activeColumn == ListingColumn::Brief3)
-        browser.topIndex += RowsPerColumn;
-    ListingColumn column = browser.activeColumn;
-    browser.displayMode = target;
+    if (listing.displayMode == target) return;
+    listing.positionDepth = 0;
+    if (target == DisplayMode::Full && listing.activeColumn == ListingColumn::Brief3) listing.topIndex += RowsPerColumn;
+    ListingColumn column = listing.activeColumn;
+    listing.displayMode = target;
     paintPage();
-    switch (column) {
-    case ListingColumn::Full1: selectColumn(ListingColumn::Brief1); break;
-    case ListingColumn::Full2: selectColumn(ListingColumn::Brief2); break;
-    case ListingColumn::Brief1: selectColumn(ListingColumn::Full1); break;
-    case ListingColumn::Brief2:
-    case ListingColumn::Brief3: selectColumn(ListingColumn::Full2); break;
-    }
+    selectColumn(matchingColumn(column, target));
     resetPositionMemory();
-    if (browser.lastIndex >= 0) paintRow(-1, -1, RowStyle::Highlighted);
+    paintSelection(RowStyle::Highlighted);
 }
 
-void refreshListing(ListingColumn column) {
-    scanDirectory(false);
-    keepSelectionInListing();
-    paintPage();
-    browser.activeColumn = column;
-    selectActiveColumn();
-    if (browser.lastIndex >= 0) paintRow(-1, -1, RowStyle::Highlighted);
-}
+const char* selectedName() { return composeName(listing.selectedIndex); }

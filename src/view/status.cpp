@@ -1,24 +1,23 @@
-// The two header rows above the listing: path and mask, the number of files,
-// the directory size and the free space of the current drive.
 #include "view/status.h"
 
 #include <cstring>
 
+#include "core/colours.h"
+#include "dirmodel/directory_model.h"
 #include "dirmodel/path.h"
 #include "platform/platform.h"
-#include "shell/browser_state.h"
 #include "view/selection.h"
 
 namespace {
 
-constexpr uint8_t HeaderAttribute = 0x30;
+constexpr uint8_t HeaderAttribute = colours(Black, Cyan);
 constexpr uint32_t UnreadableDrive = 0xFFFF;
 
 // In a subdirectory record 0 is the parent entry, which is not a file of its own.
 int32_t filesCounted() {
-    if (browser.lastIndex < 0) return 0;
-    if (std::strlen(browser.currentPath) == 3 || browser.entryTable[0].name[0] != '.') return browser.lastIndex + 1;
-    return browser.lastIndex;
+    if (directory.lastIndex < 0) return 0;
+    if (std::strlen(directory.currentPath) == 3 || directory.entryTable[0].name[0] != '.') return directory.lastIndex + 1;
+    return directory.lastIndex;
 }
 
 }  // namespace
@@ -33,17 +32,17 @@ void showStatus() {
     rebuildCurrentPath();
 
     gotoXY(3, 1);
-    size_t pathLength = std::strlen(browser.currentPath);
-    if (pathLength > 0 && browser.currentPath[pathLength - 1] == '\\')
-        writeFormatted("PATH   :  %s%s", browser.currentPath, browser.fileMask);
+    size_t pathLength = std::strlen(directory.currentPath);
+    if (pathLength > 0 && directory.currentPath[pathLength - 1] == '\\')
+        writeFormatted("PATH   :  %s%s", directory.currentPath, directory.fileMask);
     else
-        writeFormatted("PATH   :  %s\\%s", browser.currentPath, browser.fileMask);
+        writeFormatted("PATH   :  %s\\%s", directory.currentPath, directory.fileMask);
 
     gotoXY(3, 2);
     writeFormatted("FILES  :  %d", filesCounted());
 
     gotoXY(45, 1);
-    writeFormatted("DIRECTORY SIZE  :  %llu", static_cast<unsigned long long>(browser.directorySize));
+    writeFormatted("DIRECTORY SIZE  :  %llu", static_cast<unsigned long long>(directory.directorySize));
 
     gotoXY(45, 2);
     if (space.sectorsPerCluster == UnreadableDrive)

@@ -30,19 +30,19 @@ protected:
         for (int i = 0; i < 5; ++i) drive.file("f" + std::to_string(i));
         startIn();
     }
-    std::string listing;
+    std::string listingCells;
 };
 
 TEST_F(Blanking, GoesBlackAtOneHundredEightySecondsAndTheWakingKeyDoesNothingElse) {
     uint32_t start = 0;
     pushCheck([this, &start] {
-        listing = cellsOf(1, 1, 80, 25);
+        listingCells = cellsOf(1, 1, 80, 25);
         start = headless::now();
     });
     pushIdle(179);
     pushCheck([this, &start] {
         EXPECT_EQ(headless::now() - start, 179u);
-        EXPECT_EQ(cellsOf(1, 1, 80, 25), listing);
+        EXPECT_EQ(cellsOf(1, 1, 80, 25), listingCells);
     });
     pushIdle(1);
     pushCheck([&start] {
@@ -51,13 +51,13 @@ TEST_F(Blanking, GoesBlackAtOneHundredEightySecondsAndTheWakingKeyDoesNothingEls
     });
     pushKey(keys::Down);  // wakes the screen, and only that
     pushCheck([this] {
-        EXPECT_EQ(cellsOf(1, 1, 80, 25), listing);
-        EXPECT_EQ(browser.selectedIndex, 0);
-        EXPECT_EQ(browser.strayKeyCount, 0);
+        EXPECT_EQ(cellsOf(1, 1, 80, 25), listingCells);
+        EXPECT_EQ(listing.selectedIndex, 0);
+        EXPECT_EQ(shell.strayKeyCount, 0);
     });
     // The next 180 seconds count from the waking key.
     pushIdle(179);
-    pushCheck([this] { EXPECT_EQ(cellsOf(1, 1, 80, 25), listing); });
+    pushCheck([this] { EXPECT_EQ(cellsOf(1, 1, 80, 25), listingCells); });
     pushIdle(1);
     pushCheck([] { EXPECT_TRUE(screenBlack()); });
     viewfixture::runJox();
@@ -69,7 +69,7 @@ TEST_F(Blanking, AKeyBeforeTheTimeStartsItAgain) {
     pushIdle(179);
     pushCheck([] {
         EXPECT_FALSE(screenBlack());
-        EXPECT_EQ(browser.selectedIndex, 1);
+        EXPECT_EQ(listing.selectedIndex, 1);
     });
     viewfixture::runJox();
 }

@@ -47,18 +47,18 @@ class HelpKeys : public Help, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(HelpKeys, ShowTheSameScreenAndGiveTheListingBack) {
     const OpenCase& c = GetParam();
-    std::string listing;
+    std::string listingCells;
     pushKey(keys::Down);
     pushKey(keys::Backspace);
-    pushCheck([&listing] { listing = cellsOf(1, 1, 80, 25); });
+    pushCheck([&listingCells] { listingCells = cellsOf(1, 1, 80, 25); });
     pushKey(c.key);
     pushCheck([] { viewfixture::expectGoldenScreen("help"); });
     pushKey(c.closedBy);
-    pushCheck([&listing] {
-        EXPECT_EQ(cellsOf(1, 1, 80, 25), listing);
-        EXPECT_EQ(browser.selectedIndex, 1);
-        EXPECT_EQ(browser.strayKeyCount, 0);
-        EXPECT_FALSE(browser.popupActive);
+    pushCheck([&listingCells] {
+        EXPECT_EQ(cellsOf(1, 1, 80, 25), listingCells);
+        EXPECT_EQ(listing.selectedIndex, 1);
+        EXPECT_EQ(shell.strayKeyCount, 0);
+        EXPECT_FALSE(popups.active);
         ScreenInfo window = getScreenInfo();
         EXPECT_EQ(window.winLeft, 1);
         EXPECT_EQ(window.winRight, 40);

@@ -96,28 +96,28 @@ class KeyMapKeys : public KeyMap, public ::testing::WithParamInterface<KeyCase> 
 void expectEffect(Effect effect, const std::string& before) {
     switch (effect) {
     case Effect::Stray:
-        EXPECT_EQ(browser.strayKeyCount, 1);
+        EXPECT_EQ(shell.strayKeyCount, 1);
         EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
         break;
     case Effect::Nothing:
-        EXPECT_EQ(browser.strayKeyCount, 0);
+        EXPECT_EQ(shell.strayKeyCount, 0);
         EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
         break;
     case Effect::Help: EXPECT_TRUE(helpShown()) << headless::screenText(); break;
-    case Effect::Down: EXPECT_EQ(browser.selectedIndex, 18); break;
-    case Effect::Up: EXPECT_EQ(browser.selectedIndex, 16); break;
-    case Effect::Right: EXPECT_EQ(browser.selectedIndex, 33); break;
-    case Effect::Left: EXPECT_EQ(browser.selectedIndex, 1); break;
-    case Effect::EnterFolder: EXPECT_STREQ(browser.currentPath, "C:\\SUB"); break;
+    case Effect::Down: EXPECT_EQ(listing.selectedIndex, 18); break;
+    case Effect::Up: EXPECT_EQ(listing.selectedIndex, 16); break;
+    case Effect::Right: EXPECT_EQ(listing.selectedIndex, 33); break;
+    case Effect::Left: EXPECT_EQ(listing.selectedIndex, 1); break;
+    case Effect::EnterFolder: EXPECT_STREQ(directory.currentPath, "C:\\SUB"); break;
     case Effect::Brief:
-        EXPECT_EQ(browser.displayMode, DisplayMode::Brief);
-        EXPECT_EQ(browser.activeColumn, ListingColumn::Brief2);
+        EXPECT_EQ(listing.displayMode, DisplayMode::Brief);
+        EXPECT_EQ(listing.activeColumn, ListingColumn::Brief2);
         break;
     case Effect::PathPrompt: EXPECT_EQ(textAt(10, 12, 21), "   Enter new path :  "); break;
     case Effect::MaskPrompt: EXPECT_EQ(textAt(10, 12, 21), "   Enter new mask :  "); break;
     }
     if (effect != Effect::Stray) {
-        EXPECT_EQ(browser.strayKeyCount, 0);
+        EXPECT_EQ(shell.strayKeyCount, 0);
     }
 }
 
@@ -125,7 +125,7 @@ TEST_P(KeyMapKeys, RunItsCommand) {
     const KeyCase& c = GetParam();
     std::string before;
     pushCheck([&before] {
-        ASSERT_EQ(browser.selectedIndex, 17);
+        ASSERT_EQ(listing.selectedIndex, 17);
         before = cellsOf(1, 1, 80, 25);
     });
     pushKey(c.key);
@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(, KeyMapKeys, ::testing::ValuesIn(KeyCases),
 TEST_F(KeyMap, CtrlIActsAsTab) {
     std::string afterTab;
     pushKey(keys::Tab);
-    pushCheck([&afterTab] { afterTab = cellsOf(1, 1, 80, 25) + char(browser.strayKeyCount); });
+    pushCheck([&afterTab] { afterTab = cellsOf(1, 1, 80, 25) + char(shell.strayKeyCount); });
     pushKey(ctrl('I', 0x17));
     pushCheck([&afterTab] {
-        EXPECT_EQ(cellsOf(1, 1, 80, 25) + char(browser.strayKeyCount - 1), afterTab);
+        EXPECT_EQ(cellsOf(1, 1, 80, 25) + char(shell.strayKeyCount - 1), afterTab);
     });
     viewfixture::runJox();
 }
@@ -167,7 +167,7 @@ TEST_P(KeyMapExit, EndsTheProgramAtOnce) {
     pushKey(c.key);
     EXPECT_EQ(viewfixture::runJox(), 0);
     EXPECT_EQ(headless::keysLeft(), 0u);
-    EXPECT_STREQ(browser.startPath, c.endsIn);
+    EXPECT_STREQ(directory.startPath, c.endsIn);
     char directory[65];
     getCurrentDirectory(directory);
     EXPECT_EQ("C:\\" + std::string(directory), c.endsIn);
@@ -182,13 +182,13 @@ TEST_F(KeyMap, ThirdStrayKeyOpensHelpAndArrowsDoNotResetTheCount) {
     pushKey(keys::Backspace);
     pushKey(keys::Down);
     pushCheck([] {
-        EXPECT_EQ(browser.strayKeyCount, 2);
+        EXPECT_EQ(shell.strayKeyCount, 2);
         EXPECT_FALSE(helpShown());
     });
     pushKey(keys::Backspace);
     pushCheck([] {
         EXPECT_TRUE(helpShown());
-        EXPECT_EQ(browser.selectedIndex, 19);
+        EXPECT_EQ(listing.selectedIndex, 19);
     });
     viewfixture::runJox();
 }
@@ -199,7 +199,7 @@ TEST_F(KeyMap, AfterHelpTheCountStartsAgain) {
     pushKey(keys::Backspace);
     pushKey(keys::Backspace);
     pushCheck([] {
-        EXPECT_EQ(browser.strayKeyCount, 2);
+        EXPECT_EQ(shell.strayKeyCount, 2);
         EXPECT_FALSE(helpShown());
     });
     pushKey(keys::Backspace);
@@ -222,7 +222,7 @@ TEST_F(KeyMap, EnterOnAFileIsNoStrayAndResetsTheCount) {
     pushKey(keys::Enter);  // F18, no program
     pushKey(keys::Backspace);
     pushCheck([] {
-        EXPECT_EQ(browser.strayKeyCount, 1);
+        EXPECT_EQ(shell.strayKeyCount, 1);
         EXPECT_FALSE(helpShown());
     });
     viewfixture::runJox();
@@ -247,8 +247,8 @@ TEST_F(EmptyListing, EnterAndArrowsDoNothingAndHelpWorks) {
     for (uint16_t key : {keys::Enter, keys::Down, keys::Right, keys::Enter, keys::Up, keys::Left, keys::Enter})
         pushKey(key);
     pushCheck([&before] {
-        EXPECT_EQ(browser.lastIndex, -1);
-        EXPECT_EQ(browser.strayKeyCount, 0);
+        EXPECT_EQ(directory.lastIndex, -1);
+        EXPECT_EQ(shell.strayKeyCount, 0);
         EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
     });
     pushKey(keys::ascii('+'));

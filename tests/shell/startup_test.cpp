@@ -67,8 +67,8 @@ TEST_P(StartupArgument, SetsPathAndMask) {
     if (argument.rfind("@", 0) == 0) argument = drive.root() + argument.substr(1);
     pushCheck([&c] {
         EXPECT_EQ(pathLine(), c.pathLine);
-        EXPECT_EQ(browser.lastIndex, c.lastIndex);
-        EXPECT_EQ(browser.selectedIndex, 0);
+        EXPECT_EQ(directory.lastIndex, c.lastIndex);
+        EXPECT_EQ(listing.selectedIndex, 0);
     });
     pushKey(keys::Escape);
     int code = c.argument == nullptr ? viewfixture::runJox() : viewfixture::runJox({argument.c_str()});
@@ -87,11 +87,11 @@ TEST_F(Startup, LongestDirectoryWithAMask) {
     startIn("");
     std::string argument = host + "/*.txt";
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath,
+        EXPECT_STREQ(directory.currentPath,
                      "C:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\ABCDEFG.H");
-        EXPECT_EQ(std::string(browser.currentPath).size(), 66u);
-        EXPECT_STREQ(browser.fileMask, "*.TXT");
-        EXPECT_EQ(browser.lastIndex, 0);
+        EXPECT_EQ(std::string(directory.currentPath).size(), 66u);
+        EXPECT_STREQ(directory.fileMask, "*.TXT");
+        EXPECT_EQ(directory.lastIndex, 0);
     });
     pushKey(keys::Escape);
     EXPECT_EQ(viewfixture::runJox({argument.c_str()}), 0);
@@ -103,7 +103,7 @@ TEST_F(Startup, FirstScreenHasTheHeaderTheListingAndTheBar) {
         EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
         EXPECT_EQ(textAt(1, 4, 9), "      SRC");
         EXPECT_EQ(viewfixture::uniformAttribute(1, 40, 4), 0x13);
-        EXPECT_EQ(browser.startupVideoMode, 3);
+        EXPECT_EQ(shell.startupVideoMode, 3);
         EXPECT_EQ(currentScreen().cursorShape, 0x2000);
         EXPECT_TRUE(headless::terminalHeld());
     });
@@ -158,7 +158,7 @@ TEST_F(Startup, MonochromeTerminalIsWarnedAboutAndRuns) {
     startIn();
     headless::setScreen(80, 25, false);
     pushCheck([] {
-        EXPECT_EQ(browser.startupVideoMode, 7);
+        EXPECT_EQ(shell.startupVideoMode, 7);
         EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
         EXPECT_EQ(textAt(1, 4, 9), "      SRC");
     });

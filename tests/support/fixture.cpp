@@ -121,10 +121,10 @@ void startPlatform(const std::string& drives, const std::string& hostFolder, siz
     platformStart();
 
     // As start-up builds it: drive letter, ":\", the directory.
-    char directory[65] = {};
-    getCurrentDirectory(directory);
-    std::string start = std::string(1, static_cast<char>('A' + getCurrentDrive())) + ":\\" + directory;
-    start.copy(browser.startPath, PathSize - 1);
+    char folder[65] = {};
+    getCurrentDirectory(folder);
+    std::string start = std::string(1, static_cast<char>('A' + getCurrentDrive())) + ":\\" + folder;
+    start.copy(directory.startPath, PathSize - 1);
 }
 
 DriveTest::DriveTest() : savedWorkingDirectory_(fs::current_path().string()) {}

@@ -66,10 +66,10 @@ int runJox(std::initializer_list<const char*> arguments) {
     // sees only real leaks.
     releaseEntryTable();
     releaseCommandTable();
-    release(browser.startupScreen.cells);
-    browser.startupScreen.cells = nullptr;
-    if (browser.popupActive) release(browser.popupSaveArea);
-    browser.popupActive = false;
+    release(shell.startupScreen.cells);
+    shell.startupScreen.cells = nullptr;
+    if (popups.active) release(popups.saveArea);
+    popups.active = false;
     return code;
 }
 

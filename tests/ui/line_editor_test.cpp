@@ -23,7 +23,7 @@ protected:
         openPopup(PopupKind::InputLine);
         writeText("   Enter new path :  ");
     }
-    void TearDown() override { closePopup(PopupKind::InputLine); }
+    void TearDown() override { closePopup(); }
 
     // Edits a buffer of maxLength + 1 bytes (guarded on both sides) that
     // starts with `offered`, shown in full.
@@ -158,7 +158,7 @@ TEST_F(LineEditor, FlushKeyboardLeavesKeysNotYetTyped) {
 // Typing past the right edge of a one-row window: the echo wraps and the
 // window scrolls as all output does; the buffer gets every character.
 TEST_F(LineEditor, TextPastTheRightEdgeOfAOneRowWindowWrapsAndScrolls) {
-    closePopup(PopupKind::InputLine);
+    closePopup();
     setWindow(10, 12, 19, 12);
     setAttribute(0x53);
     clearWindow();

@@ -8,6 +8,8 @@
 #include "platform/screen.h"
 #include "shell/browser_state.h"
 #include "support/fixture.h"
+#include "ui/centred_text.h"
+#include "ui/messages.h"
 #include "ui/popup.h"
 
 namespace {
@@ -55,7 +57,7 @@ TEST_P(PopupKinds, CoversItsRectangleAndGivesBackWhatItCovered) {
     std::string before = cellsOf(1, 1, 80, 25);
 
     openPopup(c.kind);
-    EXPECT_TRUE(browser.popupActive);
+    EXPECT_TRUE(popups.active);
     expectWindow(c.rect);
     EXPECT_EQ(whereX(), 1);
     EXPECT_EQ(whereY(), 1);
@@ -73,9 +75,9 @@ TEST_P(PopupKinds, CoversItsRectangleAndGivesBackWhatItCovered) {
     }
     writeText("written into the popup");
 
-    closePopup(c.kind);
-    EXPECT_FALSE(browser.popupActive);
-    EXPECT_EQ(browser.popupSaveArea, nullptr);
+    closePopup();
+    EXPECT_FALSE(popups.active);
+    EXPECT_EQ(popups.saveArea, nullptr);
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
     expectWindow(ListingColumn1);
 }
@@ -100,15 +102,15 @@ TEST_F(Popup, SecondOpenDoesNothingAndOneCloseClosesIt) {
     EXPECT_EQ(whereX(), 6);  // the text goes on in the open box
     writeText(" second");
 
-    closePopup(PopupKind::ConfirmBox);
-    EXPECT_FALSE(browser.popupActive);
+    closePopup();
+    EXPECT_FALSE(popups.active);
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
 
     // Now nothing is open: a second close changes nothing at all.
     setWindow(5, 5, 10, 6);
     writeText("xyz");
     std::string after = cellsOf(1, 1, 80, 25);
-    closePopup(PopupKind::ConfirmBox);
+    closePopup();
     EXPECT_EQ(cellsOf(1, 1, 80, 25), after);
     expectWindow({5, 5, 10, 6});
 }
@@ -117,12 +119,12 @@ TEST_F(Popup, CloseWithoutPopupChangesNothing) {
     setWindow(3, 3, 20, 8);
     gotoXY(4, 2);
     std::string before = cellsOf(1, 1, 80, 25);
-    closePopup(PopupKind::FullScreen);
+    closePopup();
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
     expectWindow({3, 3, 20, 8});
     EXPECT_EQ(whereX(), 4);
     EXPECT_EQ(whereY(), 2);
-    EXPECT_FALSE(browser.popupActive);
+    EXPECT_FALSE(popups.active);
 }
 
 // Closing with another kind than the one open gives back the cells of the
@@ -132,13 +134,13 @@ TEST_F(Popup, CloseOfAnotherKindRestoresThePopupThatIsOpen) {
     openPopup(PopupKind::MessageLine);
     writeText("message");
     openPopup(PopupKind::FullScreen);  // does nothing
-    closePopup(PopupKind::FullScreen);
-    EXPECT_FALSE(browser.popupActive);
+    closePopup();
+    EXPECT_FALSE(popups.active);
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
 
     openPopup(PopupKind::ConfirmBox);
     writeText("question");
-    closePopup(PopupKind::MessageLine);
+    closePopup();
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
 }
 
@@ -150,11 +152,11 @@ TEST_F(Popup, WithoutMemoryNothingOpensAndTheTextGoesIntoTheCurrentWindow) {
     std::string before = cellsOf(1, 1, 80, 25);
 
     openPopup(PopupKind::ConfirmBox);
-    EXPECT_FALSE(browser.popupActive);
+    EXPECT_FALSE(popups.active);
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
     expectWindow(ListingColumn1);
     writeText("Delete it ?");
-    closePopup(PopupKind::ConfirmBox);
+    closePopup();
 
     EXPECT_EQ(fixture::textAt(1, 4, 11), "Delete it ?");
     EXPECT_EQ(headless::cellAttribute(1, 4), 0x31);
@@ -184,7 +186,7 @@ TEST_P(MessageLines, ShowTheirTextUntilOneKeyAndGiveTheLineBack) {
     c.show();
     EXPECT_EQ(headless::keysLeft(), 1u);  // exactly one key taken
     EXPECT_EQ(cellsOf(1, 1, 80, 25), before);
-    EXPECT_FALSE(browser.popupActive);
+    EXPECT_FALSE(popups.active);
     expectWindow(ListingColumn1);
 }
 
@@ -209,10 +211,10 @@ TEST_F(Popup, CantDoOverAnOpenFullScreenPopupLeavesItOpen) {
 
     showCantDo();
     EXPECT_EQ(cellsOf(1, 1, 80, 25), page);
-    EXPECT_TRUE(browser.popupActive);
-    EXPECT_NE(browser.popupSaveArea, nullptr);
+    EXPECT_TRUE(popups.active);
+    EXPECT_NE(popups.saveArea, nullptr);
     expectWindow(ListingColumn1);
-    closePopup(PopupKind::FullScreen);
+    closePopup();
 }
 
 TEST_F(Popup, CantDoWithoutMemoryWritesIntoTheCurrentWindowAndRestoresNothing) {

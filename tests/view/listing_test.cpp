@@ -150,7 +150,7 @@ TEST_F(Listing, SixteenEntriesLeaveTheSecondColumnBlankAndTheWindowOnTheFirst) {
     pushCheck([] {
         EXPECT_EQ(textAt(1, FirstRow + 15, 9), "      F15");
         for (int row = FirstRow; row < FirstRow + 16; ++row) EXPECT_EQ(textAt(41, row, 40), std::string(40, ' '));
-        EXPECT_EQ(browser.activeColumn, ListingColumn::Full1);
+        EXPECT_EQ(listing.activeColumn, ListingColumn::Full1);
         ScreenInfo window = getScreenInfo();
         EXPECT_EQ(window.winLeft, 1);
         EXPECT_EQ(window.winRight, 40);
@@ -181,7 +181,7 @@ TEST_F(Listing, EmptyListingIsBlankCyanWithNoBar) {
     startIn();
 
     pushCheck([] {
-        EXPECT_EQ(browser.lastIndex, -1);
+        EXPECT_EQ(directory.lastIndex, -1);
         for (int row = FirstRow; row < FirstRow + 16; ++row) {
             EXPECT_EQ(headless::rowText(row), std::string(80, ' '));
             for (int column = 1; column <= 80; ++column)

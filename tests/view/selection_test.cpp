@@ -41,10 +41,10 @@ ColumnSpan spanOf(ListingColumn column) {
 // The state and the screen agree: one bar, across the whole column, on the
 // row of the selection.
 void expectSelection(Where expected) {
-    EXPECT_EQ(browser.selectedIndex, expected.selected);
-    EXPECT_EQ(browser.topIndex, expected.top);
-    EXPECT_EQ(browser.rowInColumn, expected.row);
-    EXPECT_EQ(browser.activeColumn, expected.column);
+    EXPECT_EQ(listing.selectedIndex, expected.selected);
+    EXPECT_EQ(listing.topIndex, expected.top);
+    EXPECT_EQ(listing.rowInColumn, expected.row);
+    EXPECT_EQ(listing.activeColumn, expected.column);
     ColumnSpan span = spanOf(expected.column);
     int barCells = 0;
     for (int row = 4; row <= 19; ++row)
@@ -150,17 +150,17 @@ TEST_F(Selection, WayBackUpRestoresThePositionAndFreesTheLevel) {
     pushCheck([] { expectSelection({37, 16, 6, ListingColumn::Brief2}); });
     pushKey(keys::Enter);
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath, "C:\\SUB37");
-        EXPECT_EQ(browser.positionDepth, 1);
-        EXPECT_EQ(browser.positionMemory[0].selectedIndex, 37);
+        EXPECT_STREQ(directory.currentPath, "C:\\SUB37");
+        EXPECT_EQ(listing.positionDepth, 1);
+        EXPECT_EQ(listing.positionMemory[0].selectedIndex, 37);
         expectSelection({0, 0, 1, ListingColumn::Brief1});
     });
     pushKeys({D, U});  // back on ".."
     pushKey(keys::Enter);
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath, "C:\\");
-        EXPECT_EQ(browser.positionDepth, 0);
-        const PositionLevel& level = browser.positionMemory[0];
+        EXPECT_STREQ(directory.currentPath, "C:\\");
+        EXPECT_EQ(listing.positionDepth, 0);
+        const PositionLevel& level = listing.positionMemory[0];
         EXPECT_EQ(level.topIndex, 0);
         EXPECT_EQ(level.rowInColumn, 1);
         EXPECT_EQ(level.selectedIndex, 0);
@@ -176,8 +176,8 @@ TEST_F(Selection, SwitchOfLayoutForgetsThePositionsAbove) {
     startIn();
     pushKeys({R, D, D, D, D, keys::Enter, Brief, keys::Enter});
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath, "C:\\");
-        EXPECT_EQ(browser.positionDepth, 0);
+        EXPECT_STREQ(directory.currentPath, "C:\\");
+        EXPECT_EQ(listing.positionDepth, 0);
         expectSelection({0, 0, 1, ListingColumn::Brief1});
     });
     viewfixture::runJox();
@@ -188,15 +188,15 @@ TEST_F(Selection, SwitchToTheLayoutInForceChangesNothing) {
     startIn();
     pushKeys({R, D, D, D, D, keys::Enter, Full});
     pushCheck([] {
-        EXPECT_EQ(browser.positionDepth, 1);
-        EXPECT_EQ(browser.positionMemory[0].selectedIndex, 20);
-        EXPECT_EQ(browser.displayMode, DisplayMode::Full);
+        EXPECT_EQ(listing.positionDepth, 1);
+        EXPECT_EQ(listing.positionMemory[0].selectedIndex, 20);
+        EXPECT_EQ(listing.displayMode, DisplayMode::Full);
     });
     pushKeys({Brief, Brief});
     pushCheck([] {
-        EXPECT_EQ(browser.positionDepth, 0);
-        EXPECT_EQ(browser.positionMemory[0].activeColumn, ListingColumn::Brief1);
-        EXPECT_EQ(browser.displayMode, DisplayMode::Brief);
+        EXPECT_EQ(listing.positionDepth, 0);
+        EXPECT_EQ(listing.positionMemory[0].activeColumn, ListingColumn::Brief1);
+        EXPECT_EQ(listing.displayMode, DisplayMode::Brief);
     });
     viewfixture::runJox();
 }
@@ -211,14 +211,14 @@ TEST_F(Selection, FolderThatCannotBeEnteredLeavesTheListingAsItWas) {
     std::string before;
     pushCheck([&before] {
         before = fixture::cellsOf(1, 1, 80, 25);
-        EXPECT_EQ(browser.strayKeyCount, 1);
+        EXPECT_EQ(shell.strayKeyCount, 1);
     });
     pushKey(keys::Enter);
     pushCheck([&before] {
         EXPECT_EQ(fixture::cellsOf(1, 1, 80, 25), before);
-        EXPECT_STREQ(browser.currentPath, "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG");
+        EXPECT_STREQ(directory.currentPath, "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG");
         // The key went on to the launcher, which found no program to run.
-        EXPECT_EQ(browser.strayKeyCount, 0);
+        EXPECT_EQ(shell.strayKeyCount, 0);
     });
     viewfixture::runJox();
 }
@@ -227,19 +227,19 @@ TEST_F(Selection, DescentBelowTheDeepestLevelKeepsTheDepth) {
     entries(3, 0, "sub");
     startIn();
     pushCheck([] {
-        browser.positionDepth = PositionLevels;
-        browser.positionMemory[PositionLevels - 1] = PositionLevel{0, 2, 1, ListingColumn::Full1};
+        listing.positionDepth = PositionLevels;
+        listing.positionMemory[PositionLevels - 1] = PositionLevel{0, 2, 1, ListingColumn::Full1};
     });
     pushKey(keys::Enter);
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath, "C:\\SUB");
-        EXPECT_EQ(browser.positionDepth, PositionLevels);
-        EXPECT_EQ(browser.positionMemory[PositionLevels - 1].selectedIndex, 1);
+        EXPECT_STREQ(directory.currentPath, "C:\\SUB");
+        EXPECT_EQ(listing.positionDepth, PositionLevels);
+        EXPECT_EQ(listing.positionMemory[PositionLevels - 1].selectedIndex, 1);
     });
     pushKey(keys::Enter);
     pushCheck([] {
-        EXPECT_STREQ(browser.currentPath, "C:\\");
-        EXPECT_EQ(browser.positionDepth, PositionLevels - 1);
+        EXPECT_STREQ(directory.currentPath, "C:\\");
+        EXPECT_EQ(listing.positionDepth, PositionLevels - 1);
         expectSelection({1, 0, 2, ListingColumn::Full1});
     });
     viewfixture::runJox();
@@ -271,7 +271,7 @@ TEST_P(SelectionShrink, RestoredPositionPastTheEndSelectsTheLastEntry) {
     });
     pushKey(keys::Enter);
     pushCheck([&c] {
-        EXPECT_EQ(browser.lastIndex, c.keep);
+        EXPECT_EQ(directory.lastIndex, c.keep);
         expectSelection(c.expected);
         EXPECT_EQ(headless::screenText().find("F59"), std::string::npos);
     });

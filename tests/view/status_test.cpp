@@ -144,7 +144,7 @@ TEST_F(Header, PathLongerThanTheRowGoesOnAtTheStartOfTheNextRow) {
     headless::pushKey(keys::ascii('a'));
     headless::pushText("*.txt\r");
     pushCheck([] {
-        EXPECT_EQ(std::string(browser.currentPath), "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG");
+        EXPECT_EQ(std::string(directory.currentPath), "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG");
         EXPECT_EQ(textAt(69, 1, 12), "\\GGGGGGG\\*.T");
         // The count is written over the rest from column 3.
         EXPECT_EQ(textAt(1, 2, 13), "XTFILES  :  1");

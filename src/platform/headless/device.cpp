@@ -11,7 +11,10 @@
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
+
+// The program's entry, as main calls it: the program linked into a test
+// provides it.
+int joxMain(int argc, char** argv);
 
 namespace {
 

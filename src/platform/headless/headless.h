@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/keys.h"
+
 namespace headless {
 
 // What exitProgram throws in a headless run, so a test can run the whole
@@ -58,13 +60,3 @@ std::string standardOutput();
 int runJox(int argc, const char* const* argv);
 
 }  // namespace headless
-
-// Key codes of the keys the program knows.
-namespace keys {
-constexpr uint16_t Enter = 0x1C0D, Escape = 0x011B, Tab = 0x0F09, Backspace = 0x0E08;
-constexpr uint16_t Up = 0x4800, Down = 0x5000, Left = 0x4B00, Right = 0x4D00;
-constexpr uint16_t Home = 0x4700, End = 0x4F00, PgUp = 0x4900, PgDn = 0x5100;
-constexpr uint16_t Insert = 0x5200, Delete = 0x5300;
-constexpr uint16_t F1 = 0x3B00, F10 = 0x4400, F11 = 0x8500, F12 = 0x8600;
-constexpr uint16_t ascii(char c) { return static_cast<uint8_t>(c); }
-}  // namespace keys

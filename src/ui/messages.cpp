@@ -1,13 +1,12 @@
-// The one-line messages. Each waits for one key, whatever it is, and leaves
-// the screen under it as it found it.
+#include "ui/messages.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "core/colours.h"
+#include "core/fixed_text.h"
 #include "platform/platform.h"
-#include "shell/fixed_text.h"
 #include "ui/popup.h"
-#include "view/selection.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void showMessageLine(const char* message) {
     openPopup(PopupKind::MessageLine);
     writeMessage(message);
     readChar();
-    closePopup(PopupKind::MessageLine);
+    closePopup();
 }
 
 }  // namespace
@@ -36,8 +35,6 @@ void showFailed() { showMessageLine("\r          FAILED !"); }
 
 void showTooManyFiles() { showMessageLine("\r   Too many files in directory !"); }
 
-// Shown over whatever is open, the command editor's full-screen page
-// included, so it keeps its own save area and leaves popupActive alone.
 // Without memory for the area it does what openPopup does in that case: the
 // text is written into the current window and nothing is saved or restored.
 void showCantDo() {
@@ -45,7 +42,7 @@ void showCantDo() {
     if (area != nullptr) {
         saveRect(MessageLeft, MessageRow, MessageRight, MessageRow, area);
         setWindow(MessageLeft, MessageRow, MessageRight, MessageRow);
-        setAttribute(0xD3);
+        setAttribute(BlinkBit | colours(Cyan, Magenta));
         clearWindow();
     }
     writeMessage("\r       CAN'T DO THAT !");
@@ -54,5 +51,5 @@ void showCantDo() {
         restoreRect(MessageLeft, MessageRow, MessageRight, MessageRow, area);
         release(area);
     }
-    selectActiveColumn();
+    goHome();
 }

@@ -1,4 +1,4 @@
-#include "shell/fixed_text.h"
+#include "core/fixed_text.h"
 
 #include <cstring>
 
@@ -11,4 +11,9 @@ void copyText(char* field, size_t fieldSize, const char* text) {
 void appendText(char* field, size_t fieldSize, const char* text) {
     size_t used = strnlen(field, fieldSize - 1);
     copyText(field + used, fieldSize - used, text);
+}
+
+void upperCase(char* text) {
+    for (; *text != '\0'; ++text)
+        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
 }
