@@ -68,7 +68,7 @@ ScanResult scanDirectory(bool reserve) {
 
     ScanResult result = ScanResult::Listed;
     FindRecord found;
-    int searched = findFirst(directory.fileMask, 0xFF, &found);
+    int searched = findFirst(directory.fileMask, EveryAttribute, &found);
     // Only the first entry found can be ".": in a subdirectory it is dropped
     // and ".." becomes record 0.
     if (searched == 0 && found.name[0] == '.') searched = findNext(&found);

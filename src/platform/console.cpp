@@ -38,6 +38,16 @@ void changeScreen() {
     screen.changed = true;
 }
 
+// The whole screen as the window, the cursor at (column, row) of it.
+void wholeScreenWindow(int column, int row) {
+    screen.winLeft = 1;
+    screen.winTop = 1;
+    screen.winRight = screen.width;
+    screen.winBottom = screen.height;
+    screen.cursorX = column;
+    screen.cursorY = row;
+}
+
 Cell& cellAt(int column, int row) { return screen.cells[row - 1][column - 1]; }
 
 void fillRow(int row, int left, int right, uint8_t attribute) {
@@ -91,12 +101,7 @@ void writeTty(const char* text) {
             row = screen.height;
         }
     }
-    screen.winLeft = 1;
-    screen.winTop = 1;
-    screen.winRight = screen.width;
-    screen.winBottom = screen.height;
-    screen.cursorX = column;
-    screen.cursorY = row;
+    wholeScreenWindow(column, row);
     screen.changed = true;
 }
 
@@ -112,12 +117,7 @@ void startConsole() {
     if (screen.width < 1) screen.width = 1;
     if (screen.height < 1) screen.height = 1;
     for (int row = 1; row <= ScreenRows; ++row) fillRow(row, 1, ScreenColumns, 0x07);
-    screen.winLeft = 1;
-    screen.winTop = 1;
-    screen.winRight = screen.width;
-    screen.winBottom = screen.height;
-    screen.cursorX = 1;
-    screen.cursorY = 1;
+    wholeScreenWindow(1, 1);
     screen.attribute = 0x07;
     screen.videoMode = info.colour ? 3 : 7;
     screen.cursorShape = 0x0607;
@@ -278,12 +278,7 @@ void setVideoMode(uint8_t) {
     // The terminal has one mode; a mode set passes the terminal to whoever
     // comes next or takes it back, and blanks the screen as a mode set does.
     for (int row = 1; row <= ScreenRows; ++row) fillRow(row, 1, ScreenColumns, 0x07);
-    screen.winLeft = 1;
-    screen.winTop = 1;
-    screen.winRight = screen.width;
-    screen.winBottom = screen.height;
-    screen.cursorX = 1;
-    screen.cursorY = 1;
+    wholeScreenWindow(1, 1);
     screen.changed = true;
     forgetLeftOnScreen();
     if (hold == ConsoleHold::Held) {

@@ -66,6 +66,9 @@ enum : uint8_t {
     AttrDirectory = 0x10,
     AttrArchive = 0x20,
 };
+// The attribute mask of a search that finds every entry, hidden, system and
+// directories included.
+constexpr uint8_t EveryAttribute = 0xFF;
 
 struct FindRecord {
     uint8_t attribute;
