@@ -1,5 +1,7 @@
 #include "view/selection.h"
 
+#include <cstring>
+
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
 #include "platform/platform.h"
@@ -114,14 +116,16 @@ bool enterSelectedDirectory() {
         listing.selectedIndex = level.selectedIndex;
         level = initialLevel();
     } else {
-        // Below the deepest level there is nowhere to keep the position: the
-        // descent still happens, and the way up again restores the deepest
-        // position that was kept.
-        if (listing.positionDepth < PositionLevels) {
-            listing.positionMemory[listing.positionDepth] =
-                PositionLevel{listing.topIndex, listing.rowInColumn, listing.selectedIndex, listing.activeColumn};
-            ++listing.positionDepth;
+        // Below the deepest level the oldest one makes room, so that the way
+        // up is right for the newest descents.
+        if (listing.positionDepth == PositionLevels) {
+            std::memmove(listing.positionMemory, listing.positionMemory + 1,
+                         sizeof(PositionLevel) * (PositionLevels - 1));
+            --listing.positionDepth;
         }
+        listing.positionMemory[listing.positionDepth] =
+            PositionLevel{listing.topIndex, listing.rowInColumn, listing.selectedIndex, listing.activeColumn};
+        ++listing.positionDepth;
         listing.topIndex = 0;
         listing.rowInColumn = 1;
         listing.selectedIndex = 0;

@@ -223,17 +223,24 @@ TEST_F(Selection, FolderThatCannotBeEnteredLeavesTheListingAsItWas) {
     viewfixture::runJox();
 }
 
-TEST_F(Selection, DescentBelowTheDeepestLevelKeepsTheDepth) {
-    entries(3, 0, "sub");
+// The depth is not bounded by the real nesting (a new path keeps it), so a
+// long session comes to the last level: the oldest level makes room, and
+// the way up stays right for the newest descents.
+TEST_F(Selection, DescentBelowTheDeepestLevelDropsTheOldest) {
+    entries(3, 1, "sub");
     startIn();
     pushCheck([] {
         listing.positionDepth = PositionLevels;
-        listing.positionMemory[PositionLevels - 1] = PositionLevel{0, 2, 1, ListingColumn::Full1};
+        for (int level = 0; level < PositionLevels; ++level)
+            listing.positionMemory[level] = PositionLevel{0, 1, level, ListingColumn::Full1};
     });
+    pushKey(keys::Down);
     pushKey(keys::Enter);
     pushCheck([] {
         EXPECT_STREQ(directory.currentPath, "C:\\SUB");
         EXPECT_EQ(listing.positionDepth, PositionLevels);
+        EXPECT_EQ(listing.positionMemory[0].selectedIndex, 1);
+        EXPECT_EQ(listing.positionMemory[PositionLevels - 2].selectedIndex, PositionLevels - 1);
         EXPECT_EQ(listing.positionMemory[PositionLevels - 1].selectedIndex, 1);
     });
     pushKey(keys::Enter);
