@@ -45,11 +45,19 @@ void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
 
 // ---------------------------------------------------------------- keyboard and clock
 
+// Text pasted into the terminal is no keys for these: keyReady, readKey and
+// readChar pass over a paste whole, so that a paste never runs a command or
+// answers a question.
 bool keyReady();
 uint16_t readKey();  // scan code in the high byte, ASCII in the low byte
 // ASCII; 0 for an extended key, whose scan code the next readChar gives (a
 // poll or readKey in between drops it).
 uint8_t readChar();
+// readChar for a line being edited, which pasted text is typed into: its
+// characters come as if typed, its line ends and other control characters
+// are left out. A paste that began while another reader was waiting is
+// passed over whole here too.
+uint8_t readTextChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
@@ -191,7 +199,9 @@ RunError lastRunError();
 
 // ---------------------------------------------------------------- life of the process
 
-// Reads the environment (JOX_DRIVES, JOX_HEAP), works out the start drive and
-// directory and gets the console ready. Called once, before anything else;
-// exitProgram undoes it (the terminal is given back on every way out).
+// Reads the environment (JOX_DRIVES, JOX_HEAP, ESCDELAY), works out the
+// start drive and directory and gets the console ready. Called once, before
+// anything else; exitProgram undoes it (the terminal is given back on every
+// way out). A terminal that cannot place its cursor, or a JOX_HEAP that is no
+// number, ends the program here with a one-line message and exit code 1.
 void platformStart();
