@@ -118,9 +118,18 @@ int searchPath(const char* name, char* buffer);
 // before it fits a current directory. 0, or -1 when no drive covers it or it
 // is too long.
 int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
-// The host path of the current directory of the current drive, for the
-// shell to follow the user's last directory after the exit.
+// The host path of the current directory of the current drive.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
+// Tells the shell that started the program where the user ended (a program
+// cannot change its shell's directory; the shell functions in contrib/ read
+// the file and follow): the host path of the current directory goes into
+// the host file `hostFile`, as a new file renamed into place, so that a
+// reader never sees half a path. Only a regular file is replaced, and one is
+// made where there is none; a FIFO, a device, a link or a folder there is
+// left alone. Where the start-up stood in another directory for a folder it
+// could not show, the folder the user started in is named while the current
+// directory is still that stand-in. 0, or -1 when nothing was written.
+int recordLastDirectory(const char* hostFile);
 
 // ---------------------------------------------------------------- byte streams
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -162,6 +163,15 @@ TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
     sendKeys(session, {"x"});
     expectTerminalGivenBack(0);
     EXPECT_EQ(lastDirectory(), folder + "/tools/bin");
+}
+
+TEST_F(Jox, LastDirectoryThatIsAFifoDoesNotHoldUpTheExit) {
+    ASSERT_EQ(mkfifo((folder + "/lastdir").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  4")) << captureText(session);
+    sendKeys(session, {"x"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(fs::status(folder + "/lastdir").type(), fs::file_type::fifo);
 }
 
 TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
