@@ -118,6 +118,12 @@ int searchPath(const char* name, char* buffer);
 // before it fits a current directory. 0, or -1 when no drive covers it or it
 // is too long.
 int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
+// A command-line argument in the form of a DOS path (a drive letter and a
+// colon in front, or a backslash in it) that names no host entry as it
+// stands: the DOS path it is, in the console's code page, into `dosPath` of
+// `size` bytes. 0; or -1 when it is to be taken as a host path (it has no
+// such form, a host entry of that name exists) or does not fit.
+int dosPathFromArgument(const char* argument, char* dosPath, size_t size);
 // The host path of the current directory of the current drive.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
 // Tells the shell that started the program where the user ended (a program

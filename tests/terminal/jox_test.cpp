@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,9 +31,11 @@ class Jox : public ::testing::Test {
 protected:
     TmuxSession session;
     std::string folder;
-    // Set before start: TERM in the pane, and more of the environment.
+    // Set before start: TERM in the pane, more of the environment, and the
+    // program's arguments.
     std::string term = "tmux-256color";
     std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> arguments;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jox-terminal-XXXXXX").string();
@@ -61,6 +64,7 @@ protected:
         ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
         TmuxStart how;
         how.command = {binary};
+        how.command.insert(how.command.end(), arguments.begin(), arguments.end());
         how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder},
                            {"JOX_LASTDIR", folder + "/lastdir"}};
         how.environment.insert(how.environment.end(), environment.begin(), environment.end());
@@ -163,6 +167,29 @@ TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
     sendKeys(session, {"x"});
     expectTerminalGivenBack(0);
     EXPECT_EQ(lastDirectory(), folder + "/tools/bin");
+}
+
+TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
+    environment = {{"JOX_DRIVES", "C=" + folder + ",D=" + folder + "/tools"}};
+    struct ArgumentCase {
+        const char* argument;
+        const char* header;
+    } cases[] = {
+        {"D:", "  PATH   :  D:\\*.*"},
+        {"c:\\tools", "  PATH   :  C:\\TOOLS\\*.*"},
+        {"C:*.TXT", "  PATH   :  C:\\*.TXT"},
+    };
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        arguments = {c.argument};
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_TRUE(waitForText(session, "FILES  :")) << captureText(session);
+        EXPECT_EQ(captureLines(session)[0].substr(0, std::strlen(c.header) + 2), std::string(c.header) + "  ")
+            << captureText(session);
+        sendKeys(session, {"Escape"});
+        expectTerminalGivenBack(0);
+        stopTmux(&session);
+    }
 }
 
 TEST_F(Jox, LastDirectoryThatIsAFifoDoesNotHoldUpTheExit) {
