@@ -38,8 +38,9 @@ void writeLine(const char* text);
 void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
 // Setting the start-up mode hands the terminal to whoever comes next (a
-// child, the shell at exit); setting it again takes the terminal back and
-// shows the whole screen again.
+// child, the shell at exit), without the keys typed for the program and not
+// yet read; setting it again takes the terminal back and shows the whole
+// screen again.
 void setVideoMode(uint8_t mode);
 void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
 
