@@ -1,7 +1,8 @@
 // The real terminal as the console's device. The terminal is taken only
 // when the program first draws, so that what it writes before (start-up
-// messages) stays on the user's own screen; it is given back for children
-// and on every way out, signals included.
+// messages) stays on the user's own screen until a normal exit takes it
+// away; it is given back for children and on every way out, signals
+// included, with bracketed paste off and the keys typed ahead dropped.
 #include "platform/device.h"
 
 #include <langinfo.h>
