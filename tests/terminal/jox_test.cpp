@@ -192,6 +192,19 @@ TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
     }
 }
 
+TEST_F(Jox, EscapeSendsTheShellBackWhereTheStartFolderHadNoDosPath) {
+    // Every letter taken, none of them holding the folder the user is in.
+    std::string map;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        map += std::string(map.empty() ? "" : ",") + letter + "=" + folder + "/tools";
+    environment = {{"JOX_DRIVES", map}};
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\*.*")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(lastDirectory(), folder);
+}
+
 TEST_F(Jox, LastDirectoryThatIsAFifoDoesNotHoldUpTheExit) {
     ASSERT_EQ(mkfifo((folder + "/lastdir").c_str(), 0600), 0);
     ASSERT_NO_FATAL_FAILURE(start());
