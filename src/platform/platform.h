@@ -38,18 +38,27 @@ void writeLine(const char* text);
 void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
 // Setting the start-up mode hands the terminal to whoever comes next (a
-// child, the shell at exit); setting it again takes the terminal back and
-// shows the whole screen again.
+// child, the shell at exit), without the keys typed for the program and not
+// yet read; setting it again takes the terminal back and shows the whole
+// screen again.
 void setVideoMode(uint8_t mode);
 void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
 
 // ---------------------------------------------------------------- keyboard and clock
 
+// Text pasted into the terminal is no keys for these: keyReady, readKey and
+// readChar pass over a paste whole, so that a paste never runs a command or
+// answers a question.
 bool keyReady();
 uint16_t readKey();  // scan code in the high byte, ASCII in the low byte
 // ASCII; 0 for an extended key, whose scan code the next readChar gives (a
 // poll or readKey in between drops it).
 uint8_t readChar();
+// readChar for a line being edited, which pasted text is typed into: its
+// characters come as if typed, its line ends and other control characters
+// are left out. A paste that began while another reader was waiting is
+// passed over whole here too.
+uint8_t readTextChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
@@ -113,9 +122,24 @@ int searchPath(const char* name, char* buffer);
 // before it fits a current directory. 0, or -1 when no drive covers it or it
 // is too long.
 int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
-// The host path of the current directory of the current drive, for the
-// shell to follow the user's last directory after the exit.
+// A command-line argument in the form of a DOS path (a drive letter and a
+// colon in front, or a backslash in it) that names no host entry as it
+// stands: the DOS path it is, in the console's code page, into `dosPath` of
+// `size` bytes. 0; or -1 when it is to be taken as a host path (it has no
+// such form, a host entry of that name exists) or does not fit.
+int dosPathFromArgument(const char* argument, char* dosPath, size_t size);
+// The host path of the current directory of the current drive.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
+// Tells the shell that started the program where the user ended (a program
+// cannot change its shell's directory; the shell functions in contrib/ read
+// the file and follow): the host path of the current directory goes into
+// the host file `hostFile`, as a new file renamed into place, so that a
+// reader never sees half a path. Only a regular file is replaced, and one is
+// made where there is none; a FIFO, a device, a link or a folder there is
+// left alone. Where the start-up stood in another directory for a folder it
+// could not show, the folder the user started in is named while the current
+// directory is still that stand-in. 0, or -1 when nothing was written.
+int recordLastDirectory(const char* hostFile);
 
 // ---------------------------------------------------------------- byte streams
 
@@ -194,7 +218,9 @@ RunError lastRunError();
 
 // ---------------------------------------------------------------- life of the process
 
-// Reads the environment (JOX_DRIVES, JOX_HEAP), works out the start drive and
-// directory and gets the console ready. Called once, before anything else;
-// exitProgram undoes it (the terminal is given back on every way out).
+// Reads the environment (JOX_DRIVES, JOX_HEAP, ESCDELAY), works out the
+// start drive and directory and gets the console ready. Called once, before
+// anything else; exitProgram undoes it (the terminal is given back on every
+// way out). A terminal that cannot place its cursor, or a JOX_HEAP that is no
+// number, ends the program here with a one-line message and exit code 1.
 void platformStart();

@@ -9,7 +9,6 @@
 
 #include "platform/posix/terminal/colours.h"
 #include "platform/posix/cp437.h"
-#include "platform/posix/terminal/terminfo.h"
 
 namespace {
 
@@ -114,5 +113,3 @@ void paintScreen(const Screen& screen, bool whole) {
 }
 
 void presenterBeep() { beep(); }
-
-int presenterRestoreBytes(char* out, int size) { return screenRestoreBytes(out, size); }
