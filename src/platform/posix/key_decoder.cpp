@@ -5,34 +5,19 @@
 
 #include <cstring>
 
+#include "platform/keys.h"
 #include "platform/posix/cp437.h"
 
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
 
+// The scan codes of the modified keys, which the program names nowhere.
 enum : uint8_t {
-    ScanEscape = 1,
     ScanTwo = 3,
-    ScanBackspace = 14,
-    ScanTab = 15,
-    ScanEnter = 28,
-    ScanF1 = 59,
-    ScanF10 = 68,
-    ScanHome = 71,
-    ScanUp = 72,
-    ScanPgUp = 73,
-    ScanLeft = 75,
-    ScanRight = 77,
-    ScanEnd = 79,
-    ScanDown = 80,
-    ScanPgDn = 81,
-    ScanInsert = 82,
-    ScanDelete = 83,
     ScanShiftF1 = 84,
     ScanCtrlF1 = 94,
     ScanAltF1 = 104,
-    ScanF11 = 133,
     ScanShiftF11 = 135,
     ScanCtrlF11 = 137,
     ScanAltF11 = 139,

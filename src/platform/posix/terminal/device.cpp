@@ -8,7 +8,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +21,7 @@
 #include "platform/posix/cp437.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal/presenter.h"
+#include "platform/posix/terminal/raw_modes.h"
 #include "platform/posix/terminal/signals.h"
 #include "platform/posix/terminal/terminfo.h"
 
@@ -122,12 +122,7 @@ void discardTypedAhead() {
 void setKeyboardRaw(bool raw) {
     if (held || !haveUserModes || raw == keyboardRaw) return;
     termios modes = userModes;
-    if (raw) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-    }
+    if (raw) makeRaw(&modes);
     if (tcsetattr(STDIN_FILENO, raw ? TCSANOW : TCSADRAIN, &modes) != 0) return;
     keyboardRaw = raw;
     keyboardUsed = true;
