@@ -192,6 +192,13 @@ TEST_F(CopyEngine, FreeSpaceIsTestedOnTheDestinationsDrive) {
         }
         for (const char* made : {"small/new_1.bin", "small/new.bin", "new.bin"}) fs::remove(drive.host(made));
     }
+
+    // The room an existing destination would give back does not count, and
+    // that file stays as it was.
+    drive.fileWith("small/old.bin", pattern(4096));
+    EXPECT_EQ(copy("C:\\FITS.BIN", "T:\\OLD.BIN").result, CopyNoSpace);
+    EXPECT_EQ(drive.contents("small/old.bin"), pattern(4096));
+    EXPECT_EQ(namesIn(drive.host("small")), std::vector<std::string>{"old.bin"});
 }
 
 TEST_F(CopyEngine, AFiveGiBSourceDoesNotGoOnAFourGiBDrive) {
