@@ -157,9 +157,9 @@ int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or S
 enum { SeekCurrent = 1, SeekEnd = 2 };
 // The number of whole records moved. Fewer than asked only at the end of
 // the file or on an error, with that indicator set. A failed read leaves the
-// position past its byte, as getByte does; a failed write took none of the
-// bytes from the returned count on (the bytes it took are written or held
-// for the next attempt), so the caller gives those again.
+// position past its failed byte, as getByte does. In records of one byte, a
+// failed write has taken exactly the bytes it reports (written, or held for
+// the next attempt), so the caller gives the rest again.
 size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
 size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream);
 bool streamError(Stream* stream);

@@ -72,13 +72,13 @@ bool replacementPlace(const char* path, char* folder, char* name, struct stat* e
 }
 
 // The new file stands where the old one stood: its permission bits, and its
-// owner and group where the user may give them (root may; others keep the
-// file as their own, in a group of theirs where the old one had it).
+// owner and group where the user may give them. Root may give both; others
+// may give a group of their own; what cannot be given stays the user's.
 void takeOverOwnership(int fd, const struct stat& existing) {
-    if (existing.st_uid != geteuid() || existing.st_gid != getegid()) {
-        if (fchown(fd, existing.st_uid, existing.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
-            // The file stays the user's own.
-        }
+    bool sameOwner = existing.st_uid == geteuid() && existing.st_gid == getegid();
+    if (!sameOwner && fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // Neither could be given.
     }
     fchmod(fd, existing.st_mode & 0777);
 }
