@@ -182,11 +182,54 @@ inline int putByte(int byte, Stream* stream) {
 }
 int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or SeekEnd
 enum { SeekCurrent = 1, SeekEnd = 2 };
+// The number of whole records moved. Fewer than asked only at the end of
+// the file or on an error, with that indicator set. A failed read leaves the
+// position past its failed byte, as getByte does. In records of one byte, a
+// failed write has taken exactly the bytes it reports (written, or held for
+// the next attempt), so the caller gives the rest again.
 size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
 size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream);
 bool streamError(Stream* stream);
 bool streamEnd(Stream* stream);
 void clearStreamError(Stream* stream);
+
+// Moves up to `bytes` from the reading stream's position to the writing
+// stream's position without bringing them into the program (the kernel
+// copies them where the two files allow it) and advances both positions.
+// Returns the bytes moved. Fewer than asked says only that this way went no
+// further: the source may have ended, the two file systems may not allow
+// it, or a byte may have failed; the caller moves the rest with
+// readRecords and writeRecords, which tell which. Sets neither indicator,
+// unless writing out what the writing stream held fails.
+uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes);
+
+// Whether the two paths name one file: the same file on the same device,
+// symbolic links followed, so that a file reached through another drive, a
+// ".." detour, an alias, a hard link or a link to it counts as itself.
+// False when either names nothing.
+bool sameFile(const char* pathA, const char* pathB);
+
+// A stream that takes the place of the file `path` names only once the
+// whole of it is on the disk. It writes a new hidden file beside that file
+// (in the same folder, so that it can be put in place by a rename), which
+// the listing never shows; until the commit, `path` is as it was.
+// `path` may name a file that does not exist yet. An existing file must be
+// a regular file that the user may write (not read-only); its replacement
+// keeps its permission bits and, where the user may give them, its owner
+// and group, but nothing else of it: a new file otherwise, with the
+// permissions new files get. A symbolic link is written through: the link
+// stays and the file it names is replaced. Never a directory, a device, a
+// pipe or a dangling link. nullptr when it cannot be made.
+Stream* openReplacement(const char* path);
+// Writes out what is held, flushes the new file to stable storage, puts it
+// in place of `path` and flushes the folder. 0, or -1 with the new file
+// removed and `path` as it was (also when `path` has become a directory
+// meanwhile). Only a folder that cannot be flushed after the rename gives
+// -1 with the new file already in place. The stream is gone afterwards.
+int commitStream(Stream* stream);
+// Removes the new file; `path` stays as it was. The stream is gone
+// afterwards. closeStream on a replacement does the same and gives -1.
+void abandonStream(Stream* stream);
 
 // ---------------------------------------------------------------- heap
 
