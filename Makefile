@@ -8,6 +8,8 @@
 # make screenshot  renders docs/jox.svg from jox's screen in a demo folder
 
 JOBS ?= $(shell nproc)
+# The builds that cmake runs are make's too: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 
 # What make install puts under $(DESTDIR)$(PREFIX), for make uninstall: the
