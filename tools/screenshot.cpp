@@ -104,7 +104,9 @@ void makeDemo(const fs::path& folder) {
         }
         if (entry.dosAttrib != nullptr)
             setxattr(path.c_str(), "user.DOSATTRIB", entry.dosAttrib, std::strlen(entry.dosAttrib), 0);
-        if (entry.readOnly) fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+        // Modes of their own, whatever the umask: jox passes over a jox15.cfg
+        // that others can write, and would ask for another.
+        fs::permissions(path, name.back() == '/' ? fs::perms(0755) : entry.readOnly ? fs::perms(0444) : fs::perms(0644));
         std::this_thread::sleep_for(std::chrono::milliseconds(12));
     }
     for (const DemoEntry& entry : Demo) setTime(folder / entry.name, entry);
