@@ -34,6 +34,13 @@ constexpr const char* Usage =
 
 bool isOption(const char* argument) { return argument[0] == '-'; }
 
+// A usage or version that did not reach its reader (a full disk, a closed
+// pipe) is a failure, as in any command-line tool.
+int printed(const char* text) {
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
 }  // namespace
 
 CommandLine readCommandLine(int argc, char** argv) {
@@ -41,7 +48,7 @@ CommandLine readCommandLine(int argc, char** argv) {
     for (int at = 1; at < argc; ++at) {
         const char* argument = argv[at];
         if (std::strcmp(argument, "--") == 0) {
-            first = first < at ? first : at + 1;
+            if (first == argc) first = at + 1;
             break;
         }
         if (!isOption(argument)) {
@@ -62,8 +69,8 @@ CommandLine readCommandLine(int argc, char** argv) {
 
 int answerCommandLine(const CommandLine& line) {
     switch (line.request) {
-        case CommandLineRequest::Help: std::fputs(Usage, stdout); return 0;
-        case CommandLineRequest::Version: std::fputs(VersionLine, stdout); return 0;
+        case CommandLineRequest::Help: return printed(Usage);
+        case CommandLineRequest::Version: return printed(VersionLine);
         case CommandLineRequest::BadOption:
             std::fprintf(stderr, "jox: unknown option '%s' (a folder of that name: jox -- %s)\n", line.badOption,
                          line.badOption);

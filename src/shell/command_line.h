@@ -22,6 +22,6 @@ struct CommandLine {
 CommandLine readCommandLine(int argc, char** argv);
 
 // What a request other than Listing asks for: the usage or the version on
-// standard output (exit code 0), or a one-line complaint and the usage on
-// standard error (exit code 2).
+// standard output (exit code 0, or 1 when it cannot be written), or a
+// one-line complaint and the usage on standard error (exit code 2).
 int answerCommandLine(const CommandLine& line);

@@ -43,6 +43,11 @@ run --version
 [ "$(cat "$dir/out")" = "jox $version" ] || fail "--version: printed $(cat "$dir/out")"
 [ -s "$dir/err" ] && fail "--version: wrote on standard error"
 
+# Output that cannot be written is a failure, not a success.
+setsid -w "$jox" --version </dev/null >/dev/full 2>/dev/null
+status=$?
+[ "$status" = 1 ] || fail "--version on a full disk: status $status"
+
 # Refused: a line that names the option, then the usage, on standard error.
 refused() {
   option=$1
