@@ -22,9 +22,10 @@ constexpr int AskByte = 66;
 constexpr int PauseByte = 67;
 
 // The keys in the order of their slots.
-const char* const SlotKeys[Slots] = {
-    "Space", "B",  "F",  "I",  "J",  "L",  "O",   "Q",   "S",   "U", "V", "W", "Y", "Z", "F1", "F2", "F3", "F4",
-    "F5",    "F6", "F7", "F8", "F9", "F10", "F11", "F12", "1",   "2", "3", "4", "5", "6", "7",  "8",  "9",  "0"};
+const char* const SlotKeys[Slots] = {"Space", "B",  "F",  "I",  "J",  "L",   "O",   "Q",   "S",
+                                     "U",     "V",  "W",  "Y",  "Z",  "F1",  "F2",  "F3",  "F4",
+                                     "F5",    "F6", "F7", "F8", "F9", "F10", "F11", "F12", "1",
+                                     "2",     "3",  "4",  "5",  "6",  "7",   "8",   "9",   "0"};
 
 int slotOfKey(const std::string& key) {
     for (int slot = 0; slot < Slots; ++slot)
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
         if (!isFlag(ask) || !isFlag(pause)) return fail(textFile, number, "ASK and PAUSE are y or n");
         if (command.empty()) return fail(textFile, number, "no command for " + key);
         if (command.size() > TextSize - 1)
-            return fail(textFile, number, "the command has " + std::to_string(command.size()) +
-                                              " characters; a slot holds 65");
+            return fail(textFile, number,
+                        "the command has " + std::to_string(command.size()) + " characters; a slot holds 65");
         if (!printableAscii(command)) return fail(textFile, number, "a command is printable ASCII");
 
         named[slot] = true;

@@ -44,7 +44,7 @@ struct Cells {
 // The demo: what a Linux user's project folder holds, with one entry of
 // each colour.
 struct DemoEntry {
-    const char* name;       // a name ending in '/' is a folder
+    const char* name;  // a name ending in '/' is a folder
     uint64_t size;
     const char* dosAttrib;  // the attribute record, or nullptr for none
     bool readOnly;
@@ -106,7 +106,9 @@ void makeDemo(const fs::path& folder) {
             setxattr(path.c_str(), "user.DOSATTRIB", entry.dosAttrib, std::strlen(entry.dosAttrib), 0);
         // Modes of their own, whatever the umask: jox passes over a jox15.cfg
         // that others can write, and would ask for another.
-        fs::permissions(path, name.back() == '/' ? fs::perms(0755) : entry.readOnly ? fs::perms(0444) : fs::perms(0644));
+        fs::permissions(path, name.back() == '/' ? fs::perms(0755)
+                              : entry.readOnly   ? fs::perms(0444)
+                                                 : fs::perms(0644));
         std::this_thread::sleep_for(std::chrono::milliseconds(12));
     }
     for (const DemoEntry& entry : Demo) setTime(folder / entry.name, entry);
@@ -146,9 +148,9 @@ bool runJoxIn(const fs::path& folder, Cells* cells) {
 
 std::string glyphText(uint8_t byte) {
     switch (byte) {
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
     }
     char32_t glyph = byte == 0 ? U' ' : cp437Glyph(byte);
     char utf8[4];
@@ -164,7 +166,8 @@ std::string svgOf(const Cells& cells) {
     std::ostringstream svg;
     int width = Columns * CellWidth, height = Rows * CellHeight;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"DejaVu Sans Mono,Menlo,Consolas,"
+        << "\" viewBox=\"0 0 " << width << ' ' << height
+        << "\" font-family=\"DejaVu Sans Mono,Menlo,Consolas,"
         << "monospace\" font-size=\"15\" xml:space=\"preserve\">\n"
         << "<style>.k{animation:k 1.07s steps(1) infinite}@keyframes k{50%{opacity:0}}</style>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"" << Palette[0] << "\"/>\n";
@@ -197,10 +200,11 @@ std::string svgOf(const Cells& cells) {
                 last = end;
             }
             std::string text;
-            for (int column = start; column <= last; ++column) text += glyphText(cells.character[row][column]);
-            svg << "<text x=\"" << start * CellWidth << "\" y=\"" << row * CellHeight + 14 << "\" textLength=\""
-                << (last - start + 1) * CellWidth << "\" fill=\"" << Palette[foreground] << '"'
-                << (blinking ? " class=\"k\"" : "") << '>' << text << "</text>\n";
+            for (int column = start; column <= last; ++column)
+                text += glyphText(cells.character[row][column]);
+            svg << "<text x=\"" << start * CellWidth << "\" y=\"" << row * CellHeight + 14
+                << "\" textLength=\"" << (last - start + 1) * CellWidth << "\" fill=\"" << Palette[foreground]
+                << '"' << (blinking ? " class=\"k\"" : "") << '>' << text << "</text>\n";
             start = last + 1;
         }
     }

@@ -34,8 +34,8 @@ constexpr const char* Usage =
 
 bool isOption(const char* argument) { return argument[0] == '-'; }
 
-// A usage or version that did not reach its reader (a full disk, a closed
-// pipe) is a failure, as in any command-line tool.
+// A usage or version that did not reach its reader (a full disk) is a
+// failure, as in any command-line tool.
 int printed(const char* text) {
     std::fputs(text, stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
@@ -57,7 +57,8 @@ CommandLine readCommandLine(int argc, char** argv) {
         }
         if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
             return {CommandLineRequest::Help, nullptr, 0, nullptr};
-        if (std::strcmp(argument, "--version") == 0) return {CommandLineRequest::Version, nullptr, 0, nullptr};
+        if (std::strcmp(argument, "--version") == 0)
+            return {CommandLineRequest::Version, nullptr, 0, nullptr};
         return {CommandLineRequest::BadOption, argument, 0, nullptr};
     }
     if (argc < 1) return {CommandLineRequest::Listing, nullptr, argc, argv};
@@ -69,14 +70,14 @@ CommandLine readCommandLine(int argc, char** argv) {
 
 int answerCommandLine(const CommandLine& line) {
     switch (line.request) {
-        case CommandLineRequest::Help: return printed(Usage);
-        case CommandLineRequest::Version: return printed(VersionLine);
-        case CommandLineRequest::BadOption:
-            std::fprintf(stderr, "jox: unknown option '%s' (a folder of that name: jox -- %s)\n", line.badOption,
-                         line.badOption);
-            std::fputs(Usage, stderr);
-            return 2;
-        case CommandLineRequest::Listing: break;
+    case CommandLineRequest::Help: return printed(Usage);
+    case CommandLineRequest::Version: return printed(VersionLine);
+    case CommandLineRequest::BadOption:
+        std::fprintf(stderr, "jox: unknown option '%s' (a folder of that name: jox -- %s)\n", line.badOption,
+                     line.badOption);
+        std::fputs(Usage, stderr);
+        return 2;
+    case CommandLineRequest::Listing: break;
     }
     return 0;
 }

@@ -158,7 +158,8 @@ TEST_P(InstalledOption, WritesOnThePrimaryScreen) {
     std::vector<std::string> lines = captureLines(session);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], c.firstLine) << captureText(session);
-    EXPECT_NE(captureText(session).find("More in the manual: man jox"), std::string::npos) << captureText(session);
+    EXPECT_NE(captureText(session).find("More in the manual: man jox"), std::string::npos)
+        << captureText(session);
     EXPECT_EQ(paneFormat(session, "#{alternate_on}"), "0");
     EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
 }
@@ -168,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(, InstalledOption, ::testing::ValuesIn(OptionCases),
 
 TEST_F(Install, UninstallRemovesWhatWasInstalled) {
     std::ofstream(prefix / "bin/other") << "not ours";
-    std::string command = "make -s -C " + quoted(JOX_SOURCE_DIR) + " uninstall DESTDIR=" + quoted(stage.string()) +
-                          " PREFIX=" + Prefix + " >/dev/null";
+    std::string command = "make -s -C " + quoted(JOX_SOURCE_DIR) +
+                          " uninstall DESTDIR=" + quoted(stage.string()) + " PREFIX=" + Prefix +
+                          " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(filesUnder(stage), std::vector<std::string>{"usr/local/bin/other"});
     EXPECT_FALSE(fs::exists(prefix / "share/jox"));

@@ -38,7 +38,9 @@ TEST_F(DISABLED_SampleConfiguration, LoadsWithoutAMessage) {
     headless::pushCheck([&] {
         EXPECT_EQ(fixture::textAt(3, 1, 16), "PATH   :  C:\\*.*") << headless::screenText();
         for (int slot = 0; slot < CommandSlots; ++slot)
-            EXPECT_EQ(std::memcmp(commandSlot(slot), sample.str().data() + slot * CommandSlotSize, CommandSlotSize), 0)
+            EXPECT_EQ(
+                std::memcmp(commandSlot(slot), sample.str().data() + slot * CommandSlotSize, CommandSlotSize),
+                0)
                 << "slot " << slot;
     });
     headless::pushKey(keys::Escape);

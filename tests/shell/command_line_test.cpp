@@ -16,7 +16,7 @@ struct CommandLineCase {
     const char* name;
     std::vector<const char*> arguments;  // after the program's name
     CommandLineRequest request;
-    const char* badOption;                // for BadOption
+    const char* badOption;                  // for BadOption
     std::vector<std::string> joxArguments;  // for Listing, after the program's name
 };
 
@@ -26,7 +26,10 @@ const CommandLineCase CommandLineCases[] = {
     {"FurtherArgumentsFollowIt", {"src", "more"}, CommandLineRequest::Listing, nullptr, {"src", "more"}},
     {"DashDashBeforeAName", {"--", "-name"}, CommandLineRequest::Listing, nullptr, {"-name"}},
     {"DashDashAlone", {"--"}, CommandLineRequest::Listing, nullptr, {}},
-    {"DashDashAfterTheStartArgument", {"src", "--", "-x"}, CommandLineRequest::Listing, nullptr,
+    {"DashDashAfterTheStartArgument",
+     {"src", "--", "-x"},
+     CommandLineRequest::Listing,
+     nullptr,
      {"src", "--", "-x"}},
     {"DotSlashName", {"./-name"}, CommandLineRequest::Listing, nullptr, {"./-name"}},
     {"EmptyArgument", {""}, CommandLineRequest::Listing, nullptr, {""}},
