@@ -155,7 +155,9 @@ TEST_P(InstalledOption, WritesOnThePrimaryScreen) {
     const OptionCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(startInstalled({c.argument}, stage.string(), 24));
     EXPECT_EQ(waitForExit(session), c.status);
+    // The user's own line above stays, unless the output scrolled it away.
     std::vector<std::string> lines = captureLines(session);
+    if (!lines.empty() && lines[0] == UserScreenLine) lines.erase(lines.begin());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], c.firstLine) << captureText(session);
     EXPECT_NE(captureText(session).find("More in the manual: man jox"), std::string::npos)
