@@ -92,7 +92,8 @@ Outcome deleteSelectedTree() {
 
 Outcome toggleDeleteGuard() {
     openPopup(PopupKind::ConfirmBox);
-    writeText(fileops.deleteGuard ? "\r\n   Stop \"( y / n )\" question\n" : "\r\n  Install \"( y / n )\" question\n");
+    writeText(fileops.deleteGuard ? "\r\n   Stop \"( y / n )\" question\n"
+                                  : "\r\n  Install \"( y / n )\" question\n");
     writeText("\r\n   before deleting things  ?\n");
     writeText("\r\n         ( y / n )");
     if (answeredYes()) fileops.deleteGuard = !fileops.deleteGuard;
