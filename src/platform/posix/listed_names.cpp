@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "platform/posix/drives.h"
 #include "platform/posix/folder_scan.h"
@@ -13,13 +16,14 @@
 
 namespace {
 
-// 16 bytes a name, so that a listing of 100,000 entries keeps 1.6 MB.
+// 12 bytes a name, so that a listing of 100,000 entries keeps 1.2 MB: the
+// alias is kept as a 64-bit digest, which two aliases share by chance once
+// in 10^14 listings of that size, and the entry as a 32-bit one.
 struct ListedName {
-    Alias alias;
-    bool forgotten;
-    uint32_t identity;  // a digest of the inode and the birth time
+    uint32_t aliasLow, aliasHigh;  // both 0: forgotten
+    uint32_t identity;             // a digest of the inode and the birth time
 };
-static_assert(sizeof(ListedName) == 16);
+static_assert(sizeof(ListedName) == 12);
 
 constexpr size_t FirstRoom = 4096;
 
@@ -32,11 +36,38 @@ struct Listing {
 
 Listing listed;
 
+// Drawn afresh for each run, so that no one can make names or entries whose
+// digests meet those of others.
+uint64_t secret() {
+    static uint64_t drawn = [] {
+        uint64_t value = 0;
+        if (getrandom(&value, sizeof value, 0) != sizeof value)
+            value = static_cast<uint64_t>(time(nullptr)) * 0x9E3779B97F4A7C15ull ^
+                    static_cast<uint64_t>(getpid());
+        return value | 1;
+    }();
+    return drawn;
+}
+
+uint64_t mix(uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+uint64_t aliasDigest(const Alias& alias) {
+    uint64_t name, rest = 0;
+    std::memcpy(&name, alias.text, sizeof name);
+    std::memcpy(&rest, alias.text + sizeof name, sizeof alias.text - sizeof name);
+    uint64_t digest = mix(mix(name ^ secret()) ^ rest);
+    return digest == 0 ? 1 : digest;
+}
+
 uint32_t digest(uint32_t inode, uint32_t bornSeconds, uint32_t bornNanoseconds) {
-    uint64_t mixed = (uint64_t{inode} << 32 | bornSeconds) * 0x9E3779B97F4A7C15ull;
-    mixed ^= (mixed >> 31) ^ (uint64_t{bornNanoseconds} * 0xBF58476D1CE4E5B9ull);
-    mixed *= 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(mixed >> 32 ^ mixed);
+    uint64_t mixed = mix((uint64_t{inode} << 32 | bornSeconds) ^ secret());
+    return static_cast<uint32_t>(mix(mixed ^ bornNanoseconds));
 }
 
 // Taken as a folder scan takes the inode and birth time of an entry.
@@ -53,8 +84,10 @@ bool identityOf(int folder, const char* path, uint32_t* identity) {
 }
 
 const ListedName* shownAs(const Alias& alias) {
+    uint64_t key = aliasDigest(alias);
+    uint32_t low = static_cast<uint32_t>(key), high = static_cast<uint32_t>(key >> 32);
     for (uint32_t i = 0; i < listed.count; ++i)
-        if (!listed.names[i].forgotten && sameAlias(listed.names[i].alias, alias)) return &listed.names[i];
+        if (listed.names[i].aliasLow == low && listed.names[i].aliasHigh == high) return &listed.names[i];
     return nullptr;
 }
 
@@ -73,7 +106,8 @@ void append(const Alias& alias, uint32_t identity) {
     void* block = reserveMappedMemory(listed.names, &listed.bytes, needed, FirstRoom);
     if (block == nullptr) return;
     listed.names = static_cast<ListedName*>(block);
-    listed.names[listed.count++] = {alias, false, identity};
+    uint64_t key = aliasDigest(alias);
+    listed.names[listed.count++] = {static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), identity};
 }
 
 bool isEntry(const char* hostFolder, const char* hostName, uint32_t identity) {
@@ -147,5 +181,5 @@ int findListedComponent(const char* hostFolder, const char* dosName, size_t leng
 }
 
 void forgetListed(const char* hostFolder, const char* dosName, size_t length) {
-    if (ListedName* name = listedName(hostFolder, dosName, length)) name->forgotten = true;
+    if (ListedName* name = listedName(hostFolder, dosName, length)) name->aliasLow = name->aliasHigh = 0;
 }
