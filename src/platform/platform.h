@@ -123,7 +123,8 @@ int searchPath(const char* name, char* buffer);
 // is too long.
 int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
 // The host path of the current directory of the current drive, for the
-// shell to follow the user's last directory after the exit.
+// shell to follow the user's last directory after the exit; -1 when that
+// directory is no longer there.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
 
 // ---------------------------------------------------------------- byte streams

@@ -67,6 +67,8 @@ TEST_P(GoneDirectories, LeadNowhere) {
     EXPECT_EQ(changeDirectory("C:\\SUB"), -1);
     EXPECT_FALSE(hostExists("sub/new"));
     EXPECT_FALSE(hostExists("moved/new"));
+    char hostPath[256];
+    EXPECT_EQ(hostPathOfCurrentDirectory(hostPath, sizeof hostPath), -1);  // the shell stays where it was
     // Coming back to the drive starts at its root.
     ASSERT_EQ(selectDrive(3), 0);
     ASSERT_EQ(selectDrive(2), 0);

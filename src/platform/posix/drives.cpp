@@ -323,8 +323,10 @@ int getCurrentDirectory(char* buffer) {
     return 0;
 }
 
+// A current directory gone from its path has none to give: the shell is
+// never sent to whatever stands there now.
 int hostPathOfCurrentDirectory(char* buffer, size_t size) {
-    if (!driveMapped(current)) return -1;
+    if (!driveMapped(current) || !currentDirectoryIntact(drives[current])) return -1;
     size_t length = std::strlen(drives[current].hostDirectory);
     if (length >= size) return -1;
     std::memcpy(buffer, drives[current].hostDirectory, length + 1);
