@@ -17,8 +17,10 @@
 namespace {
 
 // 12 bytes a name, so that a listing of 100,000 entries keeps 1.2 MB: the
-// alias is kept as a 64-bit digest, which two aliases share by chance once
-// in 10^14 listings of that size, and the entry as a 32-bit one.
+// alias as a 64-bit digest (a name that was not listed meets one of those
+// digests by chance about once in 10^14 looks into a listing that size),
+// the entry as a 32-bit one (an entry put in the place of a listed one
+// passes for it once in 4 * 10^9).
 struct ListedName {
     uint32_t aliasLow, aliasHigh;  // both 0: forgotten
     uint32_t identity;             // a digest of the inode and the birth time
