@@ -96,6 +96,15 @@ int renamePath(const char* oldPath, const char* newPath);
 int deleteFile(const char* path);
 int makeDirectory(const char* path);
 int removeDirectory(const char* path);  // empty directories only
+// The directory and everything below it: files and folders at any depth,
+// whatever their attributes (a folder without its owner's write permission
+// gets it first). A symbolic link, inside or named, is removed as the link
+// itself, never what it points to; nothing on another file system is
+// entered. What cannot be removed stays, with the folders that hold it, and
+// everything else goes; no current directory moves. 0 when the directory is
+// gone, -1 when anything stays (or it holds some drive's current directory,
+// and nothing is removed).
+int removeDirectoryTree(const char* path);
 int changeDirectory(const char* path);
 // A symbolic link (or anything that is not a real directory) never counts
 // here, so a tree removal can refuse to descend through one.
@@ -138,7 +147,8 @@ int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
 // `size` bytes. 0; or -1 when it is to be taken as a host path (it has no
 // such form, a host entry of that name exists) or does not fit.
 int dosPathFromArgument(const char* argument, char* dosPath, size_t size);
-// The host path of the current directory of the current drive.
+// The host path of the current directory of the current drive; -1 when that
+// directory is no longer there.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
 // Tells the shell that started the program where the user ended (a program
 // cannot change its shell's directory; the shell functions in contrib/ read

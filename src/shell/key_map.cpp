@@ -4,6 +4,10 @@
 #include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
+#include "fileops/attributes.h"
+#include "fileops/delete.h"
+#include "fileops/make_directory.h"
+#include "fileops/rename.h"
 #include "launcher/command_run.h"
 #include "platform/keys.h"
 #include "shell/help.h"
@@ -20,6 +24,36 @@ Outcome enterOnSelected() {
     if (!enterSelectedDirectory()) return launchSelected();
     return {.redo = Redo::Listing};
 }
+
+// The commands on the selected entry have none to act on when nothing is
+// listed: like Enter they then do nothing, and count as no stray key.
+bool nothingListed() { return directory.lastIndex < 0; }
+
+// H, T, E and N move the selection down after their command, whatever it
+// did, so that a column can be walked setting attributes one by one. The
+// command has painted the row it changed.
+Outcome thenMoveDown(int (*attributeCommand)()) {
+    if (nothingListed()) return {};
+    bool changed = attributeCommand() == 0;
+    moveDown();
+    return {.strays = changed ? StrayKeys::Reset : StrayKeys::Unchanged};
+}
+
+Outcome hideKey() { return thenMoveDown(hideSelected); }
+Outcome systemKey() { return thenMoveDown(makeSelectedSystem); }
+Outcome readOnlyKey() { return thenMoveDown(makeSelectedReadOnly); }
+Outcome normalKey() { return thenMoveDown(makeSelectedNormal); }
+
+// D deletes a file, or a directory with all it holds; the parent entry
+// ".." it leaves alone.
+Outcome deleteKey() {
+    if (nothingListed()) return {};
+    if (!isDirectory(listing.selectedIndex)) return deleteSelectedFile();
+    if (selectedName()[0] == '.') return {};
+    return deleteSelectedTree();
+}
+
+Outcome renameKey() { return nothingListed() ? Outcome{} : renameSelected(); }
 
 Outcome stayInShownDirectory() {
     copyText(directory.startPath, PathSize, directory.currentPath);
@@ -50,7 +84,15 @@ constexpr KeyBinding KeyMap[] = {
     {'-', showFull, NoSlot},
     {'?', showHelp, NoSlot},
     {'a', changeMask, NoSlot},
+    {'d', deleteKey, NoSlot},
+    {'e', readOnlyKey, NoSlot},
+    {'g', toggleDeleteGuard, NoSlot},
+    {'h', hideKey, NoSlot},
+    {'k', makeNewDirectory, NoSlot},
+    {'n', normalKey, NoSlot},
     {'p', changePath, NoSlot},
+    {'r', renameKey, NoSlot},
+    {'t', systemKey, NoSlot},
     {'x', stayInShownDirectory, NoSlot},
     {scanKey(ScanHome), showHelp, NoSlot},
     {scanKey(ScanUp), moveUpCommand, NoSlot},

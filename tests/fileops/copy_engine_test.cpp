@@ -137,11 +137,16 @@ TEST_P(EveryByte, ArrivesOnceAndInOrderWhateverTheSize) {
     if (otherFileSystem && !mount.mount(drive.host("other"), "tmpfs", "size=1m"))
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const size_t n = startWithHeap(4096);
+    // A source of its own for each size: a name found once goes on naming
+    // that very file, and a new file in its place would be a stranger.
+    int round = 0;
     for (size_t size : {size_t{0}, size_t{1}, n - 1, n, n + 1, 2 * n, 3 * n, 3 * n + 7}) {
         SCOPED_TRACE(size);
         const std::string bytes = pattern(size);
-        drive.fileWith("source.bin", bytes);
-        EXPECT_EQ(copy("C:\\SOURCE.BIN", "C:\\OTHER\\COPY.BIN").result, CopyDone);
+        const std::string name = "source" + std::to_string(round++) + ".bin";
+        drive.fileWith(name, bytes);
+        std::string dosName = "C:\\SOURCE" + std::to_string(round - 1) + ".BIN";
+        EXPECT_EQ(copy(dosName.c_str(), "C:\\OTHER\\COPY.BIN").result, CopyDone);
         EXPECT_TRUE(sameBytes(drive.contents("other/copy.bin"), bytes));
         EXPECT_EQ(namesIn(drive.host("other")), std::vector<std::string>{"copy.bin"});
         fs::remove(drive.host("other/copy.bin"));

@@ -1,6 +1,11 @@
 // Renaming, deleting, making and removing entries on real folders, links
 // among them: what DOS refuses is refused, and a link is only ever acted on
 // itself.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +48,28 @@ TEST_F(Entries, RenameMovesWithinADriveOnly) {
     EXPECT_EQ(renamePath("SUB", "SUB\\INSIDE"), -1);               // into itself
     EXPECT_EQ(renamePath("SUB", "RENAMED"), 0);
     EXPECT_TRUE(hostExists("renamed/moved.txt"));
+}
+
+// A move to another file system is a copy, which is not the rename's to make.
+TEST_F(Entries, RenameNeverCrossesFileSystems) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+    makeFolder("mounted");
+    makeFile("a.txt", "x");
+    std::string mounted = host("mounted");
+    pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", mounted.c_str(), "tmpfs", 0, nullptr) != 0)
+            _exit(77);
+        startDrives();
+        _exit(renamePath("A.TXT", "MOUNTED\\A.TXT") == -1 && access("a.txt", F_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(hostExists("a.txt"));
 }
 
 TEST_F(Entries, ADirectoryHoldingACurrentDirectoryStaysWhereItIs) {

@@ -106,20 +106,24 @@ TEST_F(Find, RecordsAreReadWhereverTheFolderIsFromTheWorkingDirectory) {
     makeFolder("beside");
     for (const char* folder : {"work", "work/sub", "beside"})
         makeFile(std::string(folder) + "/h.txt");
+    mapDrives("C=" + root.string() + ",D=" + root.string());
     ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
     for (const char* file : {"C:\\WORK\\H.TXT", "C:\\WORK\\SUB\\H.TXT", "C:\\BESIDE\\H.TXT"})
         ASSERT_EQ(setAttributes(file, AttrHidden | AttrArchive), AttrHidden | AttrArchive);
     for (const char* pattern : {"*.TXT", "SUB\\*.TXT", "C:\\BESIDE\\*.TXT", "C:\\WORK\\*.TXT"})
         EXPECT_EQ(found(pattern).attribute, AttrHidden | AttrArchive) << pattern;
 
-    // The working directory moved away and another folder took its path: the
-    // listing of that path is of the new folder, not of the working directory.
+    // The working directory moved away and another folder took its path:
+    // C:\WORK still means the working directory, which is gone from there;
+    // the new folder, reached through another drive, is listed as itself.
     std::filesystem::rename(host("work"), host("old"));
     makeFolder("work/sub");
     makeFile("work/h.txt");
     makeFile("work/sub/h.txt");
-    EXPECT_EQ(found("C:\\WORK\\*.TXT").attribute, AttrArchive);
-    EXPECT_EQ(found("C:\\WORK\\SUB\\*.TXT").attribute, AttrArchive);
+    FindRecord record;
+    EXPECT_EQ(findFirst("C:\\WORK\\*.TXT", 0xFF, &record), -1);
+    EXPECT_EQ(found("D:\\WORK\\*.TXT").attribute, AttrArchive);
+    EXPECT_EQ(found("D:\\WORK\\SUB\\*.TXT").attribute, AttrArchive);
     EXPECT_EQ(found("C:\\OLD\\*.TXT").attribute, AttrHidden | AttrArchive);
 }
 

@@ -2,6 +2,11 @@
 // (C=/,D=/mnt/usb,H=/home/me). Each drive keeps its own current directory,
 // as DOS does, both as a DOS path and as the host path it names; the host
 // working directory follows the current drive's, so children inherit it.
+//
+// A directory the program has entered is known by what it is (device and
+// inode) as well as by its names: when its host path comes to name another
+// directory, or none, it is gone, and nothing is looked up in whatever took
+// its place. The directory the program started in is kept the same way.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +36,14 @@ int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirec
 // current directory is still the one it stood in instead: that folder.
 // Otherwise null.
 const char* startFolderStoodInFor();
+// Where a DOS path is resolved from: a path that does not begin with a
+// separator, from the drive's current directory; one that does, from the
+// root, unless its first parts are the DOS form of the drive's current
+// directory or of the start directory as the program knows them (the longer
+// wins), which then name that very directory even where the same text would
+// now lead elsewhere (SRC made beside src). `rest` is moved past the parts
+// taken. 0, or -1 when the directory it starts from is gone.
+int startOfPath(int drive, const char** rest, const char** hostStart, const char** dosStart);
 // Whether the host directory is some drive's current directory or holds one.
 bool holdsCurrentDirectory(const char* hostDirectory);
 // The drive whose folder holds the absolute host path (the longest such

@@ -8,6 +8,7 @@
 #include "platform/posix/attributes.h"
 #include "platform/posix/folder_lookup.h"
 #include "platform/posix/folder_scan.h"
+#include "platform/posix/listed_names.h"
 #include "platform/posix/mapped_memory.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/wildcard.h"
@@ -30,6 +31,7 @@ struct Search {
     FolderScan scan;  // the entries that match, oldest first
     uint32_t next;    // counting the dots first
     size_t givenBack; // bytes at the start of scan.entries already handed out and released
+    bool listing;     // of the current directory: what it hands out is noted (listed_names.h)
 };
 
 Search searches[SearchSlots];
@@ -41,6 +43,7 @@ void endSearch(Search* search) {
     search->dotCount = 0;
     search->next = 0;
     search->givenBack = 0;
+    search->listing = false;
 }
 
 Search* slotFor(const FindRecord* record) {
@@ -108,6 +111,11 @@ bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPa
     return stat(folder->host, &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
+bool isCurrentDirectory(const ResolvedPath& folder) {
+    return folder.drive == currentDrive() &&
+           std::strcmp(folder.host, driveHostDirectory(folder.drive)) == 0;
+}
+
 // A last part without wildcards names one entry, found as any DOS name is.
 int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindRecord* record) {
     size_t length = std::strlen(name);
@@ -119,7 +127,9 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
         if (folder.dos[0] == '\0' || !describeDot(which, dotDot, &entry)) return -1;
     } else {
         ComponentMatch match;
-        if (findComponent(folder.host, name, length, &match) != 1) return -1;
+        int found = findListedComponent(folder.host, name, length, &match);
+        if (found < 0) forgetListed(folder.host, name, length);
+        if (found != 1) return -1;
         char path[HostPathMax];
         size_t folderLength = std::strlen(folder.host);
         bool slash = folder.host[folderLength - 1] == '/';
@@ -129,6 +139,7 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
         std::strcat(path, match.hostName);
         if (describeHostEntry(path, &entry, &size) != 0) return -1;
         entry.alias = match.alias;
+        if (isCurrentDirectory(folder)) noteFound(folder.host, match.alias, path);
     }
     if (!allowedBy(entry.attribute, mask)) return -1;
     fillRecord(entry, size, record);
@@ -160,6 +171,7 @@ int nextOf(Search* search, FindRecord* record) {
         uint32_t index = at - search->dotCount;
         const FolderEntry& entry = search->scan.entries[index];
         fillRecord(entry, scannedSize(search->scan, entry), record);
+        if (search->listing) noteListed(entry);
         // A listing copies each entry as it comes: what it has is not kept
         // twice, which halves the memory of a big folder's listing.
         size_t handedOut = (index + size_t{1}) * sizeof(FolderEntry);
@@ -204,6 +216,11 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
         return -1;
     }
     keepMatches(search, expanded, attributeMask);
+    if (isCurrentDirectory(folder)) {
+        for (Search& other : searches) other.listing = false;
+        beginListing(folder.host);
+        search->listing = true;
+    }
     search->owner = record;
     return nextOf(search, record);
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/folder_lookup.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/listed_names.h"
 #include "platform/posix/wildcard.h"
 
 namespace {
@@ -75,9 +75,9 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
     resolved->exists = true;
     const char* root = driveRoot(drive);
     size_t rootLength = std::strlen(root);
-    bool fromRoot = isSeparator(*rest);
-    const char* hostStart = fromRoot ? root : driveHostDirectory(drive);
-    const char* dosStart = fromRoot ? "" : driveDosDirectory(drive);
+    const char* hostStart;
+    const char* dosStart;
+    if (startOfPath(drive, &rest, &hostStart, &dosStart) != 0) return -1;
     std::strcpy(resolved->host, hostStart);
     std::strcpy(resolved->dos, dosStart);
     size_t hostLength = std::strlen(resolved->host), dosLength = std::strlen(resolved->dos);
@@ -100,7 +100,7 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
         } else if (!here) {
             if (!nameCharactersAllowed(rest, partLength)) return -1;
             ComponentMatch match;
-            int found = findComponent(resolved->host, rest, partLength, &match);
+            int found = findListedComponent(resolved->host, rest, partLength, &match);
             if (found < 0) return -1;
             if (found == 0) {
                 if (!last || !hostNameForNewEntry(rest, partLength, match.hostName,

@@ -1,0 +1,182 @@
+// The names of a listing mean the entries the listing showed: whatever is
+// made, renamed or removed beside an entry after the listing, a name it
+// showed reaches that entry or nothing, by every service that takes a name.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "disk_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Entries made in one tick of the file system's clock share their birth
+// time; what is made after a pause is told apart from what was there.
+void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
+
+class ListedNames : public DiskFolder {
+protected:
+    // readme.txt (README.TXT) and a long name with a generated alias, each
+    // with a size of its own, listed from the current directory.
+    void SetUp() override {
+        DiskFolder::SetUp();
+        makeFile("readme.txt", "original");
+        makeFile("a long file name.txt", "long one");
+        for (const std::string& name : listing("*.*"))
+            if (name != "README.TXT") longAlias = name;
+        ASSERT_NE(longAlias.find('~'), std::string::npos);
+        nextTick();
+    }
+
+    // The size of what the name reaches now, or -1.
+    static long sizeReached(const std::string& name) {
+        FindRecord record;
+        return findFirst(name.c_str(), 0xFF, &record) == 0 ? static_cast<long>(record.size) : -1;
+    }
+
+    std::string longAlias;
+};
+
+void make(const fs::path& path, const std::string& content) { std::ofstream(path) << content; }
+
+struct ChangeCase {
+    const char* name;
+    // Made in the drive's folder after the listing; `alias` is the long name's.
+    std::function<void(const fs::path& root, const std::string& alias)> change;
+    bool probeLongName;  // else README.TXT
+    long reached;        // the size of what the name reaches, -1 for nothing
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+std::string smallLetters(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const ChangeCase ChangeCases[] = {
+    {"NothingChanged", [](const fs::path&, const std::string&) {}, false, 8},
+    {"UpperCaseTwinMadeBeside",
+     [](const fs::path& root, const std::string&) { make(root / "README.TXT", "newcomer!"); }, false, 8},
+    {"OwnNameMadeOfTheAlias",
+     [](const fs::path& root, const std::string& alias) { make(root / alias, "newcomer!"); }, true, 8},
+    {"SmallOwnNameMadeOfTheAlias",
+     [](const fs::path& root, const std::string& alias) { make(root / smallLetters(alias), "newcomer!"); },
+     true, 8},
+    {"RenamedByAnother",
+     [](const fs::path& root, const std::string&) { fs::rename(root / "readme.txt", root / "moved.txt"); },
+     false, 8},
+    {"RemovedAndATwinMade",
+     [](const fs::path& root, const std::string&) {
+         fs::remove(root / "readme.txt");
+         make(root / "README.TXT", "newcomer!");
+     },
+     false, -1},
+    {"ReplacedUnderItsHostName",
+     [](const fs::path& root, const std::string&) {
+         fs::remove(root / "readme.txt");
+         make(root / "readme.txt", "newcomer!");
+     },
+     false, -1},
+    {"FolderPutInItsPlace",
+     [](const fs::path& root, const std::string&) {
+         fs::remove(root / "readme.txt");
+         fs::create_directory(root / "readme.txt");
+     },
+     false, -1},
+};
+
+class ListedNameChanges : public ListedNames, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ListedNameChanges, ReachTheEntryShownOrNothing) {
+    const ChangeCase& c = GetParam();
+    c.change(root, longAlias);
+    EXPECT_EQ(sizeReached(c.probeLongName ? longAlias : "README.TXT"), c.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ListedNameChanges, ::testing::ValuesIn(ChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every service that takes a name acts on the entry the listing showed
+// under it, never on the newcomer that took its alias.
+TEST_F(ListedNames, EveryServiceActsOnTheEntryShown) {
+    makeFolder("src");
+    makeFile("src/mark", "mine");
+    makeFolder("data");
+    makeFile("data/inside");
+    listing("*.*");
+    nextTick();
+    makeFile("README.TXT", "newcomer!");
+    makeFile(longAlias, "newcomer!");
+    makeFolder("SRC");
+    makeFolder("DATA");
+
+    Stream* stream = openStream("README.TXT", "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(getByte(stream), 'o');
+    closeStream(stream);
+    EXPECT_EQ(setAttributes("README.TXT", AttrHidden), AttrHidden);
+    EXPECT_TRUE(isRealDirectory("SRC"));
+    ASSERT_EQ(changeDirectory("SRC"), 0);
+    EXPECT_EQ(fs::current_path(), host("src"));
+    ASSERT_EQ(changeDirectory(".."), 0);
+    EXPECT_EQ(renamePath(longAlias.c_str(), "renamed.txt"), 0);
+    EXPECT_EQ(contentOf(host("renamed.txt")), "long one");
+    EXPECT_EQ(removeDirectoryTree("DATA"), 0);
+    EXPECT_FALSE(hostExists("data"));
+    EXPECT_TRUE(hostExists("DATA"));
+    EXPECT_EQ(deleteFile("README.TXT"), 0);
+    EXPECT_FALSE(hostExists("readme.txt"));
+    EXPECT_EQ(contentOf(host("README.TXT")), "newcomer!");
+    EXPECT_EQ(contentOf(host(longAlias)), "newcomer!");
+}
+
+TEST_F(ListedNames, NamesTheListingDidNotShowAreLookedUpAsEver) {
+    makeFile("later.txt", "made after");
+    EXPECT_EQ(sizeReached("LATER.TXT"), 10);
+    EXPECT_EQ(renamePath("README.TXT", "later.txt"), -1);  // shown or not, nothing is replaced
+    EXPECT_EQ(makeDirectory("NEW"), 0);
+    EXPECT_TRUE(fs::is_directory(host("new")));
+}
+
+// The listing is of one folder: in another, and after another folder was
+// listed, names are looked up as ever.
+TEST_F(ListedNames, AListingIsOfItsFolderOnly) {
+    makeFolder("sub");
+    makeFile("sub/readme.txt", "in sub");
+    nextTick();
+    makeFile("sub/README.TXT", "sub newcomer");
+    EXPECT_EQ(sizeReached("SUB\\README.TXT"), 12);
+    ASSERT_EQ(changeDirectory("SUB"), 0);
+    listing("*.*");
+    makeFile("README.TXT", "newcomer!");
+    EXPECT_EQ(sizeReached("C:\\README.TXT"), 9);
+}
+
+// A listing of one name, by a mask without wildcards, keeps that name; a
+// search that finds it gone lets the name go, so it can be made anew.
+TEST_F(ListedNames, ASingleNameListingKeepsItsName) {
+    makeFolder("sub");
+    ASSERT_EQ(changeDirectory("SUB"), 0);
+    makeFile("sub/notes", "mine");
+    ASSERT_EQ(sizeReached("NOTES"), 4);
+    nextTick();
+    makeFile("sub/NOTES", "newcomer!");
+    EXPECT_EQ(sizeReached("NOTES"), 4);
+    fs::remove(host("sub/notes"));
+    EXPECT_EQ(sizeReached("NOTES"), -1);
+    EXPECT_EQ(sizeReached("NOTES"), 9);
+}
+
+}  // namespace
