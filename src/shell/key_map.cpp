@@ -4,6 +4,7 @@
 #include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
+#include "launcher/command_editor.h"
 #include "launcher/command_run.h"
 #include "platform/keys.h"
 #include "shell/help.h"
@@ -45,6 +46,7 @@ struct KeyBinding {
 constexpr int NoSlot = -1;
 
 constexpr KeyBinding KeyMap[] = {
+    {CharTab, editCommandTable, NoSlot},
     {CharEnter, enterOnSelected, NoSlot},
     {'+', showBrief, NoSlot},
     {'-', showFull, NoSlot},

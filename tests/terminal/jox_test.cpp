@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
+#include "support/user_configuration.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,7 @@ class Jox : public ::testing::Test {
 protected:
     TmuxSession session;
     std::string folder;
+    fixture::UserConfiguration configuration;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jox-terminal-XXXXXX").string();
@@ -56,8 +58,8 @@ protected:
         ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
         TmuxStart how;
         how.command = {binary};
-        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder},
-                           {"JOX_LASTDIR", folder + "/lastdir"}};
+        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+                           {"XDG_CONFIG_HOME", configuration.home()}, {"JOX_LASTDIR", folder + "/lastdir"}};
         how.width = width;
         how.height = height;
         how.workingDirectory = folder;
