@@ -1,56 +1,69 @@
-// The data path of a copy: FOLDER/source.bin to FOLDER/copy.bin through the
-// program's streams, one byte at a time as the copy engine moves its bytes,
-// or (with "records") in blocks of a copy buffer that takes the free memory.
-// copy_vs_cp.sh times both beside cp.
+// The copy engine on real files, for copy_vs_cp.sh to time beside cp. FOLDER
+// is drive C.
+//   copy_bench FOLDER copy        SOURCE.BIN to COPY.BIN
+//   copy_bench FOLDER move        A\SOURCE.BIN to B\SOURCE.BIN, then the source deleted
+//   copy_bench FOLDER many COUNT  SMALL\F0000.BIN ... to OUT\, one copyFile each
+// Prints the seconds of the data (the engine's blocks) and of the finish (the
+// copy flushed to the disk and put in place), summed over the files.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fileops/copy_engine.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool copyBytes(Stream* in, Stream* out) {
-    for (int byte; (byte = getByte(in)) != -1;)
-        if (putByte(byte, out) == -1) return false;
-    return !streamError(in);
-}
+using Clock = std::chrono::steady_clock;
 
-bool copyRecords(Stream* in, Stream* out) {
-    size_t size = freeMemory() - 1;
-    void* buffer = allocate(size);
-    if (buffer == nullptr) return false;
-    bool copied = true;
-    for (size_t got; copied && (got = readRecords(buffer, 1, size, in)) > 0;)
-        copied = writeRecords(buffer, 1, got, out) == got;
-    release(buffer);
-    return copied && !streamError(in);
+double dataSeconds = 0, finishSeconds = 0;
+
+bool copyTimed(const char* source, const char* destination) {
+    char sourceText[80], destinationText[80];
+    std::snprintf(sourceText, sizeof sourceText, "%s", source);
+    std::snprintf(destinationText, sizeof destinationText, "%s", destination);
+    Clock::time_point start = Clock::now();
+    CopyJob job;
+    beginCopy(&job, sourceText, destinationText);
+    while (continueCopy(&job, UINT64_MAX)) {
+    }
+    Clock::time_point copied = Clock::now();
+    CopyResult result = finishCopy(&job);
+    Clock::time_point finished = Clock::now();
+    dataSeconds += std::chrono::duration<double>(copied - start).count();
+    finishSeconds += std::chrono::duration<double>(finished - copied).count();
+    if (result != CopyDone) std::fprintf(stderr, "copy_bench: %s to %s gave %d\n", source, destination, result);
+    return result == CopyDone;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool records = argc == 3 && std::strcmp(argv[2], "records") == 0;
-    if (argc != 2 && !records) {
-        std::fprintf(stderr, "usage: copy_bench FOLDER [records]\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: copy_bench FOLDER copy|move|many COUNT\n");
         return 2;
     }
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
     platformStart();
-
-    Stream* in = openStream("C:\\SOURCE.BIN", "rb");
-    Stream* out = openStream("C:\\COPY.BIN", "wb");
-    if (in == nullptr || out == nullptr) {
-        std::fprintf(stderr, "copy_bench: cannot open %s/source.bin or create copy.bin\n", argv[1]);
-        return 1;
+    bool copied = true;
+    if (std::strcmp(argv[2], "copy") == 0) {
+        copied = copyTimed("C:\\SOURCE.BIN", "C:\\COPY.BIN");
+    } else if (std::strcmp(argv[2], "move") == 0) {
+        copied = copyTimed("C:\\A\\SOURCE.BIN", "C:\\B\\SOURCE.BIN") && deleteFile("C:\\A\\SOURCE.BIN") == 0;
+    } else if (std::strcmp(argv[2], "many") == 0 && argc == 4) {
+        int count = std::atoi(argv[3]);
+        for (int i = 0; i < count && copied; ++i) {
+            char source[32], destination[32];
+            std::snprintf(source, sizeof source, "C:\\SMALL\\F%04d.BIN", i);
+            std::snprintf(destination, sizeof destination, "C:\\OUT\\F%04d.BIN", i);
+            copied = copyTimed(source, destination);
+        }
+    } else {
+        std::fprintf(stderr, "copy_bench: unknown mode %s\n", argv[2]);
+        return 2;
     }
-    bool copied = records ? copyRecords(in, out) : copyBytes(in, out);
-    copied = closeStream(out) == 0 && copied;
-    closeStream(in);
-    if (!copied) {
-        std::fprintf(stderr, "copy_bench: the copy failed\n");
-        return 1;
-    }
-    return 0;
+    std::printf("%.4f %.4f\n", dataSeconds, finishSeconds);
+    return copied ? 0 : 1;
 }

@@ -28,8 +28,10 @@ void deviceWriteStdout(const char* text);
 // failing exit leaves on the screen, to be shown on the user's terminal.
 void deviceStop(int code, const char* leftOnScreen);
 
+// Pasted text reaches only deviceReadKey(true), as the characters typed; a
+// poll, a wait and deviceReadKey(false) pass over the whole paste.
 bool deviceKeyReady();
-uint16_t deviceReadKey();  // waits
+uint16_t deviceReadKey(bool takePasted);  // waits
 void deviceWaitForKeyUntil(uint32_t deadline);
 uint32_t deviceClock();
 void deviceSleep(unsigned seconds);

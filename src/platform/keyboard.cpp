@@ -24,15 +24,18 @@ bool keyReady() {
 uint16_t readKey() {
     scanPending = false;
     presentScreen();
-    return deviceReadKey();
+    return deviceReadKey(false);
 }
 
-uint8_t readChar() {
+namespace {
+
+uint8_t readCharacter(bool takePasted) {
     if (scanPending) {
         scanPending = false;
         return pendingScan;
     }
-    uint16_t key = readKey();
+    presentScreen();
+    uint16_t key = deviceReadKey(takePasted);
     uint8_t ascii = key & 0xFF;
     if (ascii == 0) {
         pendingScan = static_cast<uint8_t>(key >> 8);
@@ -40,6 +43,12 @@ uint8_t readChar() {
     }
     return ascii;
 }
+
+}  // namespace
+
+uint8_t readChar() { return readCharacter(false); }
+
+uint8_t readTextChar() { return readCharacter(true); }
 
 void waitForKeyUntil(uint32_t deadline) {
     presentScreen();

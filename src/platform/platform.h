@@ -38,18 +38,27 @@ void writeLine(const char* text);
 void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
 // Setting the start-up mode hands the terminal to whoever comes next (a
-// child, the shell at exit); setting it again takes the terminal back and
-// shows the whole screen again.
+// child, the shell at exit), without the keys typed for the program and not
+// yet read; setting it again takes the terminal back and shows the whole
+// screen again.
 void setVideoMode(uint8_t mode);
 void setCursorShape(uint16_t shape);  // 0x2000 hidden, 0x0607 underline
 
 // ---------------------------------------------------------------- keyboard and clock
 
+// Text pasted into the terminal is no keys for these: keyReady, readKey and
+// readChar pass over a paste whole, so that a paste never runs a command or
+// answers a question.
 bool keyReady();
 uint16_t readKey();  // scan code in the high byte, ASCII in the low byte
 // ASCII; 0 for an extended key, whose scan code the next readChar gives (a
 // poll or readKey in between drops it).
 uint8_t readChar();
+// readChar for a line being edited, which pasted text is typed into: its
+// characters come as if typed, its line ends and other control characters
+// are left out. A paste that began while another reader was waiting is
+// passed over whole here too.
+uint8_t readTextChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
@@ -123,9 +132,24 @@ int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 // before it fits a current directory. 0, or -1 when no drive covers it or it
 // is too long.
 int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
-// The host path of the current directory of the current drive, for the
-// shell to follow the user's last directory after the exit.
+// A command-line argument in the form of a DOS path (a drive letter and a
+// colon in front, or a backslash in it) that names no host entry as it
+// stands: the DOS path it is, in the console's code page, into `dosPath` of
+// `size` bytes. 0; or -1 when it is to be taken as a host path (it has no
+// such form, a host entry of that name exists) or does not fit.
+int dosPathFromArgument(const char* argument, char* dosPath, size_t size);
+// The host path of the current directory of the current drive.
 int hostPathOfCurrentDirectory(char* buffer, size_t size);
+// Tells the shell that started the program where the user ended (a program
+// cannot change its shell's directory; the shell functions in contrib/ read
+// the file and follow): the host path of the current directory goes into
+// the host file `hostFile`, as a new file renamed into place, so that a
+// reader never sees half a path. Only a regular file is replaced, and one is
+// made where there is none; a FIFO, a device, a link or a folder there is
+// left alone. Where the start-up stood in another directory for a folder it
+// could not show, the folder the user started in is named while the current
+// directory is still that stand-in. 0, or -1 when nothing was written.
+int recordLastDirectory(const char* hostFile);
 
 // ---------------------------------------------------------------- byte streams
 
@@ -168,11 +192,54 @@ inline int putByte(int byte, Stream* stream) {
 }
 int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or SeekEnd
 enum { SeekCurrent = 1, SeekEnd = 2 };
+// The number of whole records moved. Fewer than asked only at the end of
+// the file or on an error, with that indicator set. A failed read leaves the
+// position past its failed byte, as getByte does. In records of one byte, a
+// failed write has taken exactly the bytes it reports (written, or held for
+// the next attempt), so the caller gives the rest again.
 size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
 size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream);
 bool streamError(Stream* stream);
 bool streamEnd(Stream* stream);
 void clearStreamError(Stream* stream);
+
+// Moves up to `bytes` from the reading stream's position to the writing
+// stream's position without bringing them into the program (the kernel
+// copies them where the two files allow it) and advances both positions.
+// Returns the bytes moved. Fewer than asked says only that this way went no
+// further: the source may have ended, the two file systems may not allow
+// it, or a byte may have failed; the caller moves the rest with
+// readRecords and writeRecords, which tell which. Sets neither indicator,
+// unless writing out what the writing stream held fails.
+uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes);
+
+// Whether the two paths name one file: the same file on the same device,
+// symbolic links followed, so that a file reached through another drive, a
+// ".." detour, an alias, a hard link or a link to it counts as itself.
+// False when either names nothing.
+bool sameFile(const char* pathA, const char* pathB);
+
+// A stream that takes the place of the file `path` names only once the
+// whole of it is on the disk. It writes a new hidden file beside that file
+// (in the same folder, so that it can be put in place by a rename), which
+// the listing never shows; until the commit, `path` is as it was.
+// `path` may name a file that does not exist yet. An existing file must be
+// a regular file that the user may write (not read-only); its replacement
+// keeps its permission bits and, where the user may give them, its owner
+// and group, but nothing else of it: a new file otherwise, with the
+// permissions new files get. A symbolic link is written through: the link
+// stays and the file it names is replaced. Never a directory, a device, a
+// pipe or a dangling link. nullptr when it cannot be made.
+Stream* openReplacement(const char* path);
+// Writes out what is held, flushes the new file to stable storage, puts it
+// in place of `path` and flushes the folder. 0, or -1 with the new file
+// removed and `path` as it was (also when `path` has become a directory
+// meanwhile). Only a folder that cannot be flushed after the rename gives
+// -1 with the new file already in place. The stream is gone afterwards.
+int commitStream(Stream* stream);
+// Removes the new file; `path` stays as it was. The stream is gone
+// afterwards. closeStream on a replacement does the same and gives -1.
+void abandonStream(Stream* stream);
 
 // ---------------------------------------------------------------- heap
 
@@ -225,7 +292,9 @@ RunError lastRunError();
 
 // ---------------------------------------------------------------- life of the process
 
-// Reads the environment (JOX_DRIVES, JOX_HEAP), works out the start drive and
-// directory and gets the console ready. Called once, before anything else;
-// exitProgram undoes it (the terminal is given back on every way out).
+// Reads the environment (JOX_DRIVES, JOX_HEAP, ESCDELAY), works out the
+// start drive and directory and gets the console ready. Called once, before
+// anything else; exitProgram undoes it (the terminal is given back on every
+// way out). A terminal that cannot place its cursor, or a JOX_HEAP that is no
+// number, ends the program here with a one-line message and exit code 1.
 void platformStart();

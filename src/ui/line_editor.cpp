@@ -41,7 +41,7 @@ void editLine(int shownLength, char* buffer, int maxLength) {
     bool stored;
     for (;;) {
         gotoXY(column, row);
-        typed = static_cast<char>(readChar());
+        typed = static_cast<char>(readTextChar());
         writeChar(typed);
         stored = false;
         if (typed == CharBackspace) {

@@ -221,4 +221,29 @@ TEST_F(Console, KeysArriveWhileTheProgramWaits) {
     EXPECT_EQ(readKey(), keys::Up);
 }
 
+TEST_F(Console, APasteIsTextForAReaderOfTextAlone) {
+    // Typed into a line: its characters, without its line ends.
+    headless::pushPaste("C:\\DOS\r\nX");
+    headless::pushKey(keys::Enter);
+    std::string typed;
+    for (uint8_t c = readTextChar(); c != '\r'; c = readTextChar()) typed += static_cast<char>(c);
+    EXPECT_EQ(typed, "C:\\DOSX");
+
+    // Passed over whole by every other reader: a paste answers nothing.
+    headless::pushPaste("y");
+    headless::pushKey(keys::ascii('n'));
+    EXPECT_EQ(readChar(), 'n');
+    headless::pushPaste("x?h");
+    headless::pushKey(keys::Down);
+    EXPECT_EQ(readKey(), keys::Down);
+    headless::pushPaste("d");
+    headless::pushIdle(10);
+    headless::pushKey(keys::Up);
+    uint32_t start = clockSeconds();
+    waitForKeyUntil(start + 180);
+    EXPECT_EQ(clockSeconds(), start + 10);
+    EXPECT_TRUE(keyReady());
+    EXPECT_EQ(readKey(), keys::Up);
+}
+
 }  // namespace

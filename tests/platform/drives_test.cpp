@@ -226,3 +226,35 @@ TEST_F(Drives, SearchPathLooksInTheCurrentDirectoryThenAlongPath) {
     EXPECT_EQ(searchPath("BIN1", found), -1);  // directories are not found
     setenv("PATH", savedPath.c_str(), 1);
 }
+
+TEST_F(Drives, ArgumentsInDosFormAreDosPathsWhereNoHostEntryHasTheirName) {
+    makeFolder("D:");
+    makeFolder("sub");
+    struct ArgumentCase {
+        const char* argument;
+        const char* dosPath;  // null: to be taken as a host path
+    } cases[] = {
+        {"E:", "E:"},
+        {"C:\\DOS", "C:\\DOS"},
+        {"e:*.txt", "e:*.txt"},
+        {"\\GAMES\\*.EXE", "\\GAMES\\*.EXE"},
+        {"SUB\\*.TXT", "SUB\\*.TXT"},
+        {"C:\\CAF\xc3\x89", "C:\\CAF\x90"},  // the command line's UTF-8 in the code page
+        {"D:", nullptr},                     // a folder of that name is here
+        {"sub", nullptr},
+        {"/sub/x", nullptr},
+        {"C:\\\xe2\x82\xac", nullptr},       // no code page form
+    };
+    for (const ArgumentCase& c : cases) {
+        char dos[128] = "unchanged";
+        int result = dosPathFromArgument(c.argument, dos, sizeof dos);
+        if (c.dosPath) {
+            EXPECT_EQ(result, 0) << c.argument;
+            EXPECT_EQ(std::string(dos), c.dosPath) << c.argument;
+        } else {
+            EXPECT_EQ(result, -1) << c.argument;
+        }
+    }
+    char small[4];
+    EXPECT_EQ(dosPathFromArgument("C:\\DOS", small, sizeof small), -1);
+}

@@ -1,5 +1,6 @@
 // The heap's budget: what is left of it, blocks that do not fit, blocks
-// given back, and a budget started afresh while blocks are still out.
+// given back, a budget larger than the machine, and a budget started afresh
+// while blocks are still out.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,9 +19,9 @@ protected:
         unsetenv("JOX_HEAP");
         startHeap();
     }
-    static void startWith(const char* budget) {
+    static int startWith(const char* budget) {
         setenv("JOX_HEAP", budget, 1);
-        startHeap();
+        return startHeap();
     }
 };
 
@@ -49,13 +50,36 @@ TEST_F(Heap, BlocksComeFromTheBudgetAndGoBackToIt) {
 
 TEST_F(Heap, TheBudgetIsSixtyFourMebibytesUnlessSetToANumber) {
     unsetenv("JOX_HEAP");
-    startHeap();
+    EXPECT_EQ(startHeap(), 0);
     EXPECT_EQ(freeMemory(), size_t{64} << 20);
-    startWith("12kb");
+    EXPECT_EQ(startWith(""), 0);
     EXPECT_EQ(freeMemory(), size_t{64} << 20);
-    startWith("0");
+    for (const char* notANumber : {"12kb", "64M", "-1", " 100", "100 ", "0x100", "1e9"}) {
+        startWith("1000");
+        EXPECT_EQ(startWith(notANumber), -1) << notANumber;
+        EXPECT_EQ(freeMemory(), size_t{64} << 20) << notANumber;
+    }
+    EXPECT_EQ(startWith("0"), 0);
     EXPECT_EQ(freeMemory(), 0u);
     EXPECT_EQ(allocate(1), nullptr);
+}
+
+TEST_F(Heap, ABudgetBeyondTheMachineIsWhatTheMachineHas) {
+    for (const char* huge : {"137438953472", "1099511627776", "99999999999999999999999999"}) {
+        SCOPED_TRACE(huge);
+        ASSERT_EQ(startWith(huge), 0);
+        size_t budget = freeMemory();
+        EXPECT_GT(budget, size_t{64} << 20);
+        EXPECT_LE(budget, size_t{1} << 40);
+        // The entry table's share, taken at once; only what is touched costs.
+        char* table = static_cast<char*>(allocate(budget - 10000));
+        ASSERT_NE(table, nullptr);
+        table[0] = 1;
+        table[budget - 10001] = 2;
+        EXPECT_EQ(freeMemory(), 10000u);
+        release(table);
+        EXPECT_EQ(freeMemory(), budget);
+    }
 }
 
 TEST_F(Heap, NearlyTheWholeBudgetCanBeTakenAtOnce) {

@@ -1,6 +1,7 @@
 // Terminal byte strings to PC keys, as the terminal device reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,7 +128,6 @@ TEST(KeyDecoder, UnknownSequencesAreOneKeyWithoutCommand) {
         {"\x1b[?1;2c", {KeyWithoutCommand}},
         {"\x1b[1;2;3;4;5A", {KeyWithoutCommand}},
         {"\x1b[E\x1bOE\x1b[G", {KeyWithoutCommand, KeyWithoutCommand, KeyWithoutCommand}},
-        {"\x1b[200~x", {KeyWithoutCommand, 0x0078}},
         {"\x1bOz", {KeyWithoutCommand}},
         {"\x1b[[Z", {KeyWithoutCommand}},
         {"\x1b[1;5", {KeyWithoutCommand}},       // cut short by silence
@@ -185,7 +185,49 @@ TEST(KeyDecoder, InvalidUtf8IsOneKeyPerBrokenPiece) {
     });
 }
 
-TEST(KeyDecoder, EndlessSequenceDoesNotJamTheInput) {
+// Every key in `bytes` as the device takes them from a terminal that sends
+// `piece` bytes at a time: the buffer filled as far as it goes, the keys
+// taken, then the next piece; at the end the input goes quiet.
+std::vector<uint16_t> keysArrivingInPieces(const std::string& bytes, size_t piece) {
+    KeyBytes pending{};
+    std::vector<uint16_t> keys;
+    uint16_t key;
+    for (size_t sent = 0; sent < bytes.size();) {
+        size_t room = sizeof pending.bytes - static_cast<size_t>(pending.length);
+        size_t count = std::min({piece, room, bytes.size() - sent});
+        std::memcpy(pending.bytes + pending.length, bytes.data() + sent, count);
+        pending.length += static_cast<int>(count);
+        sent += count;
+        while (takeKey(&pending, false, &key)) keys.push_back(key);
+    }
+    while (takeKey(&pending, true, &key)) keys.push_back(key);
+    return keys;
+}
+
+TEST(KeyDecoder, SequenceLongerThanTheBufferIsOneKeyWhole) {
+    const std::string digits(70, '1');
+    struct LongCase {
+        std::string bytes;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"\x1b[" + digits + "A" + "x", {KeyWithoutCommand, 0x0078}},
+        {"\x1b[" + std::string(1000, ';') + "~?", {KeyWithoutCommand, 0x003F}},
+        {"\x1bO" + digits + "P" + "h", {KeyWithoutCommand, 0x0068}},
+        {"\x1b\x1b[" + digits + "B", {KeyWithoutCommand}},          // with Alt in front
+        {"\x1b[" + digits + " q" + "d", {KeyWithoutCommand, 0x0064}},  // an intermediate byte
+        {"\x1b[" + digits + "\x1b[A", {KeyWithoutCommand, 0x4800}},   // cut short by the next key
+        {"\x1b[" + digits + "\r", {KeyWithoutCommand, 0x1C0D}},
+        {"\x1b[" + digits, {KeyWithoutCommand}},                       // cut short by silence
+    };
+    for (const LongCase& c : cases)
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{64}, size_t{4096}})
+            EXPECT_EQ(hex(keysArrivingInPieces(c.bytes, piece)), hex(c.keys))
+                << c.bytes.substr(1, 12) << "... in pieces of " << piece;
+}
+
+TEST(KeyDecoder, SilenceEndsTheTailOfALongSequence) {
+    // The rest of a long sequence never came: the next key, after a pause,
+    // is a key of its own and no final byte of that sequence.
     KeyBytes pending{};
     pending.bytes[0] = 0x1B;
     pending.bytes[1] = '[';
@@ -195,6 +237,30 @@ TEST(KeyDecoder, EndlessSequenceDoesNotJamTheInput) {
     ASSERT_TRUE(takeKey(&pending, false, &key));
     EXPECT_EQ(key, KeyWithoutCommand);
     EXPECT_EQ(pending.length, 0);
+    EXPECT_FALSE(takeKey(&pending, true, &key));
+    pending.bytes[0] = 'x';
+    pending.length = 1;
+    ASSERT_TRUE(takeKey(&pending, false, &key));
+    EXPECT_EQ(key, 0x0078);
+}
+
+TEST(KeyDecoder, PasteMarksAreTheirOwnKeys) {
+    expectKeys({
+        {"\x1b[200~ab\r\x1b[201~", {KeyPasteStart, 0x0061, 0x0062, 0x1C0D, KeyPasteEnd}},
+        {"\x1b[200;2~\x1b[202~", {KeyWithoutCommand, KeyWithoutCommand}},
+    });
+}
+
+TEST(KeyDecoder, EscapeDelayFromTheEnvironment) {
+    struct DelayCase {
+        const char* setting;
+        int delay;
+    } cases[] = {
+        {nullptr, DefaultEscapeDelayMs}, {"", DefaultEscapeDelayMs},     {"0", 0},
+        {"25", 25},                      {"1000", 1000},                 {"abc", DefaultEscapeDelayMs},
+        {"10ms", DefaultEscapeDelayMs},  {"-5", DefaultEscapeDelayMs},   {"99999999999999", 60000},
+    };
+    for (const DelayCase& c : cases) EXPECT_EQ(escapeDelayMs(c.setting), c.delay) << (c.setting ? c.setting : "unset");
 }
 
 }  // namespace

@@ -47,6 +47,40 @@ TEST(Wildcards, MatchAsDosMatches) {
         EXPECT_EQ(matches(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
 
+TEST(Wildcards, PatternsAreCutToTheirFieldsWithOrWithoutWildcards) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"ABCDEFGHI.TXT", "ABCDEFGH.TXT", true},   {"ABCDEFGHI.TX?", "ABCDEFGH.TXT", true},
+        {"ABCDEFGH.TXTX", "ABCDEFGH.TXT", true},   {"ABCDEFGH.TX*X", "ABCDEFGH.TXT", true},
+        {"ABCDEFGHI", "ABCDEFGH", true},           {"ABCDEFGHI.TXT", "ABCDEFGH", false},
+        {"A.B.C", "A.B", true},                    {"A.B.C", "A.BC", false},  // the extension ends at a dot
+        {"A?.B.C", "AX.B", true},                  {".TXT", "A.TXT", false},  // no name part
+        {".TXT", "TXT", false},                    {".*", "A.TXT", false},
+        {"ABC.", "ABC", true},                     {"ABC.", "ABC.D", false},  // a dot and no extension
+        {"AB?.", "ABC", true},                     {"AB .TXT", "AB.TXT", true},  // a blank is padding
+        {"*.TXT ", "A.TXT", true},                 {" AB.TXT", "AB.TXT", false},
+        {"A B.TXT", "A.TXT", false},               {"?? .T?T", "AB.TXT", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matches(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(Wildcards, OnlyAPlainShortNameNamesOneEntry) {
+    struct Case {
+        const char* text;
+        bool one;
+    } cases[] = {
+        {"README.TXT", true}, {"readme", true},         {"ABC.", true},  {".", true},
+        {"..", true},         {"ABCDEFGHI.TXT", false}, {"A.TXTX", false}, {"A.B.C", false},
+        {".TXT", false},      {"AB C", false},          {"*.TXT", false}, {"A?", false},
+        {"...", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(namesOneEntry(c.text, std::strlen(c.text)), c.one) << c.text;
+}
+
 TEST(Wildcards, AreStarAndQuestionMarkOnly) {
     EXPECT_TRUE(hasWildcards("*.TXT", 5));
     EXPECT_TRUE(hasWildcards("A?", 2));

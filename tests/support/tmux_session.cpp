@@ -166,6 +166,8 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
 
     std::ofstream script(d + "/run.sh");
     script << "d=" << quoted(d) << "\n";
+    if (start.term.empty()) script << "unset TERM\n";
+    script << "printf '%s\\n' " << quoted(UserScreenLine) << "\n";
     script << "stty -g > \"$d/modes.before\"\n";
     // A sanitized program must meet its fatal signals itself, as the real
     // one does, to give the terminal back.
@@ -177,6 +179,10 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
     script << "\n";
     script << "echo $? > \"$d/status.new\"\n";
     script << "stty -g > \"$d/modes.after\"\n";
+    // Whatever is still waiting to be read, as the shell would read it next.
+    script << "stty -icanon -echo min 0 time 0\n";
+    script << "dd bs=65536 count=1 of=\"$d/typed.after\" 2>/dev/null\n";
+    script << "stty \"$(cat \"$d/modes.after\")\"\n";
     script << "mv \"$d/status.new\" \"$d/status\"\n";
     // The pane stays, so that its screen and modes can be looked at after
     // the program; a dead pane's screen is not kept as it was.
@@ -214,6 +220,11 @@ void sendBytes(const TmuxSession& session, const std::string& bytes) {
         arguments.push_back(hex);
     }
     runTmux(session, arguments);
+}
+
+void pasteText(const TmuxSession& session, const std::string& text) {
+    runTmux(session, {"set-buffer", "-b", "test", "--", text});
+    runTmux(session, {"paste-buffer", "-p", "-b", "test", "-t", SessionName});
 }
 
 void resizeTmux(const TmuxSession& session, int width, int height) {
@@ -302,6 +313,8 @@ int waitForExit(const TmuxSession& session, int timeoutMs) {
         pollPause();
     }
 }
+
+std::string typedAfterExit(const TmuxSession& session) { return readFile(session.directory + "/typed.after"); }
 
 bool terminalModesRestored(const TmuxSession& session) {
     std::string before = readFile(session.directory + "/modes.before");

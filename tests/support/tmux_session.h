@@ -1,7 +1,9 @@
 // A program in a real terminal, for the tests of what only a terminal
 // shows: tmux, detached, with a server of its own for every session (its
-// socket in the session's folder) so that tests run side by side. A wrapper shell around the program records its
-// process id, its exit status and the terminal modes before and after it.
+// socket in the session's folder) so that tests run side by side. A wrapper
+// shell around the program shows a line of the user's own first, records
+// the program's process id, its exit status, the terminal modes before and
+// after it, and what was typed and left unread when it ended.
 #pragma once
 
 #include <string>
@@ -13,13 +15,16 @@ struct TmuxStart {
     std::vector<std::pair<std::string, std::string>> environment;  // added for the program
     int width = 80;
     int height = 25;
-    std::string term = "tmux-256color";  // TERM inside the pane
+    std::string term = "tmux-256color";  // TERM inside the pane; empty: unset
     std::string workingDirectory;        // empty: the session's own directory
 };
 
 // A program of the build for a terminal test: the path in the environment
 // variable when set, else `relativePath` from the test program's folder.
 std::string testProgram(const char* variable, const char* relativePath);
+
+// What the user's screen shows above the program: the wrapper's first line.
+constexpr const char* UserScreenLine = "the user's screen before the program";
 
 struct TmuxSession {
     std::string server;     // the tmux -S socket
@@ -34,6 +39,9 @@ void stopTmux(TmuxSession* session);
 void sendKeys(const TmuxSession& session, const std::vector<std::string>& keys);
 // Bytes exactly as given, as a terminal would send them.
 void sendBytes(const TmuxSession& session, const std::string& bytes);
+// Text pasted as a terminal pastes it: between the bracketed paste marks
+// when the program has asked for them, line ends as carriage returns.
+void pasteText(const TmuxSession& session, const std::string& text);
 void resizeTmux(const TmuxSession& session, int width, int height);
 
 // The pane's visible lines as text (UTF-8), trailing blanks removed.
@@ -64,6 +72,9 @@ int programPid(const TmuxSession& session, int timeoutMs = 10000);
 // The exit status as the shell gives it (128 + N after signal N); -1 when
 // the program has not ended within `timeoutMs`.
 int waitForExit(const TmuxSession& session, int timeoutMs = 10000);
+// After the exit: what had been typed or pasted and was still unread, which
+// the user's shell would have read as its own input.
+std::string typedAfterExit(const TmuxSession& session);
 // After the exit: the terminal modes are those from before the program.
 bool terminalModesRestored(const TmuxSession& session);
 // The terminal modes before and after the program, for failure messages.

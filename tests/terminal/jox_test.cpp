@@ -1,12 +1,15 @@
 // The real program in a real terminal: the first screen in a folder, moving
 // into a folder and back, where the shell is sent after Escape and X, the
-// terminal given back, and a terminal too small to use.
+// terminal given back (with or without an alternate screen), pastes and
+// typed-ahead keys, and terminals and settings it cannot start with.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +33,11 @@ protected:
     TmuxSession session;
     std::string folder;
     fixture::UserConfiguration configuration;
+    // Set before start: TERM in the pane, more of the environment, and the
+    // program's arguments.
+    std::string term = "tmux-256color";
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> arguments;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jox-terminal-XXXXXX").string();
@@ -58,8 +66,11 @@ protected:
         ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
         TmuxStart how;
         how.command = {binary};
+        how.command.insert(how.command.end(), arguments.begin(), arguments.end());
         how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
                            {"XDG_CONFIG_HOME", configuration.home()}, {"JOX_LASTDIR", folder + "/lastdir"}};
+        how.environment.insert(how.environment.end(), environment.begin(), environment.end());
+        how.term = term;
         how.width = width;
         how.height = height;
         how.workingDirectory = folder;
@@ -160,6 +171,52 @@ TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
     EXPECT_EQ(lastDirectory(), folder + "/tools/bin");
 }
 
+TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
+    environment = {{"JOX_DRIVES", "C=" + folder + ",D=" + folder + "/tools" + configuration.driveEntry()}};
+    struct ArgumentCase {
+        const char* argument;
+        const char* header;
+    } cases[] = {
+        {"D:", "  PATH   :  D:\\*.*"},
+        {"c:\\tools", "  PATH   :  C:\\TOOLS\\*.*"},
+        {"C:*.TXT", "  PATH   :  C:\\*.TXT"},
+    };
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        arguments = {c.argument};
+        ASSERT_NO_FATAL_FAILURE(start());
+        EXPECT_TRUE(waitForText(session, "FILES  :")) << captureText(session);
+        EXPECT_EQ(captureLines(session)[0].substr(0, std::strlen(c.header) + 2), std::string(c.header) + "  ")
+            << captureText(session);
+        sendKeys(session, {"Escape"});
+        expectTerminalGivenBack(0);
+        stopTmux(&session);
+    }
+}
+
+TEST_F(Jox, EscapeSendsTheShellBackWhereTheStartFolderHadNoDosPath) {
+    // Every letter taken, none of them holding the folder the user is in
+    // (Z holds the user's configuration).
+    std::string map;
+    for (char letter = 'A'; letter < 'Z'; ++letter)
+        map += std::string(map.empty() ? "" : ",") + letter + "=" + folder + "/tools";
+    environment = {{"JOX_DRIVES", map + configuration.driveEntry()}};
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\*.*")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(lastDirectory(), folder);
+}
+
+TEST_F(Jox, LastDirectoryThatIsAFifoDoesNotHoldUpTheExit) {
+    ASSERT_EQ(mkfifo((folder + "/lastdir").c_str(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  4")) << captureText(session);
+    sendKeys(session, {"x"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(fs::status(folder + "/lastdir").type(), fs::file_type::fifo);
+}
+
 TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForText(session, "FILES  :  3"));
@@ -188,6 +245,104 @@ TEST_F(Jox, TerminalOfSeventyNineColumnsGetsTheSizeMessage) {
     std::string screen = captureText(session);
     EXPECT_NE(screen.find("Sorry, this program requires a screen of 80 columns wide"), std::string::npos) << screen;
     EXPECT_EQ(lastDirectory(), "");
+}
+
+// A screen with nothing on it but the user's line, the cursor below it.
+void expectUserScreenOnly(const TmuxSession& session) {
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], UserScreenLine) << captureText(session);
+    for (size_t row = 1; row < lines.size(); ++row) EXPECT_EQ(lines[row], "") << "row " << row + 1;
+    EXPECT_EQ(paneFormat(session, "#{cursor_x},#{cursor_y}"), "0,1");
+}
+
+TEST_F(Jox, MonochromeWarningsGoAtANormalExit) {
+    term = "xterm-mono";
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    expectUserScreenOnly(session);
+}
+
+TEST_F(Jox, MonochromeWarningsStayWithTheSizeMessages) {
+    term = "xterm-mono";
+    ASSERT_NO_FATAL_FAILURE(start(80, 24));
+    ASSERT_TRUE(waitForText(session, "Wait till next version !!")) << captureText(session);
+    sendKeys(session, {"q"});
+    expectTerminalGivenBack(1);
+    std::string screen = captureText(session);
+    EXPECT_NE(screen.find("Sorry, this program was designed for a color monitor !"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Be very careful on file attributes !"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Sorry, this program requires a screen of 80 columns wide"), std::string::npos) << screen;
+}
+
+TEST_F(Jox, WithoutAnAlternateScreenTheExitLeavesAClearScreen) {
+    for (const char* withoutOne : {"vt100", "linux", ""}) {
+        SCOPED_TRACE(std::string("TERM=") + withoutOne);
+        term = withoutOne;
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+        sendKeys(session, {"Escape"});
+        EXPECT_EQ(waitForExit(session), 0);
+        EXPECT_EQ(paneFormat(session, "#{cursor_flag}"), "1");
+        EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+        EXPECT_EQ(captureText(session).find_first_not_of('\n'), std::string::npos) << captureText(session);
+        EXPECT_EQ(paneFormat(session, "#{cursor_x},#{cursor_y}"), "0,0");
+        stopTmux(&session);
+        fs::remove(folder + "/lastdir");
+    }
+}
+
+TEST_F(Jox, TerminalThatCannotPlaceTheCursorIsRefused) {
+    term = "dumb";
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(waitForExit(session), 1);
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("jox: this terminal cannot move its cursor", 0), 0u) << captureText(session);
+    EXPECT_EQ(lines.size() > 2 ? lines[2] : "", "");
+    EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+}
+
+TEST_F(Jox, HeapBudgetThatIsNoNumberIsRefused) {
+    environment = {{"JOX_HEAP", "64M"}};
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(waitForExit(session), 1);
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "jox: JOX_HEAP must be a number of bytes") << captureText(session);
+}
+
+TEST_F(Jox, HeapBudgetBeyondTheMachineStillStarts) {
+    environment = {{"JOX_HEAP", "137438953472"}};
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
+TEST_F(Jox, PasteOverTheListingRunsNoCommand) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
+    ASSERT_TRUE(waitForBar(4));
+    // Down, help, the mask prompt, Enter on TOOLS, and X to leave.
+    pasteText(session, "\x1b[B?a\rx" + std::string(100, 'h'));
+    sendKeys(session, {"Down"});
+    EXPECT_TRUE(waitForBar(5)) << captureText(session);
+    EXPECT_EQ(captureLines(session)[0].substr(0, 18), "  PATH   :  C:\\*.*");
+    EXPECT_EQ(paneFormat(session, "#{pane_dead}"), "0");
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(lastDirectory(), folder);
+}
+
+TEST_F(Jox, KeysTypedAfterTheLastOneReadStayOutOfTheShell) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
+    sendBytes(session, "x" + std::string(200, ' ') + "echo leaked\r");
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(typedAfterExit(session), "");
 }
 
 }  // namespace

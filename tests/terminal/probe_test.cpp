@@ -1,6 +1,7 @@
 // The terminal device in a real terminal, through the probe program: the
-// colours and glyphs that reach the terminal, the keys that come back, and
-// the terminal the user gets back on every way out.
+// colours and glyphs that reach the terminal, the keys that come back, what
+// becomes of pasted and typed-ahead text, and the terminal the user gets
+// back on every way out.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/tmux_session.h"
@@ -25,11 +27,12 @@ protected:
     TmuxSession session;
 
     void start(std::vector<std::string> arguments = {}, const std::string& term = "tmux-256color",
-               const std::string& locale = "C.UTF-8") {
+               const std::string& locale = "C.UTF-8", const char* escapeDelay = nullptr) {
         TmuxStart how;
         how.command = {testProgram("JOX_PROBE", "term_probe")};
         how.command.insert(how.command.end(), arguments.begin(), arguments.end());
         how.environment = {{"LC_ALL", locale}};
+        if (escapeDelay) how.environment.push_back({"ESCDELAY", escapeDelay});
         how.term = term;
         std::string error;
         ASSERT_TRUE(startTmux(&session, how, &error)) << error;
@@ -63,8 +66,12 @@ protected:
         EXPECT_EQ(paneFormat(session, "#{cursor_flag}"), "1");
         EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
         std::string screen = captureText(session);
-        EXPECT_NE(screen.find("term_probe starting"), std::string::npos) << screen;
+        EXPECT_EQ(screen.rfind(UserScreenLine, 0), 0u) << screen;
         EXPECT_EQ(screen.find("term_probe: keys show"), std::string::npos) << screen;
+        // Bracketed paste is off again: the shell gets a paste as plain text.
+        pasteText(session, "pasted after");
+        EXPECT_TRUE(waitForText(session, "pasted after", 3000)) << captureText(session);
+        EXPECT_EQ(captureText(session).find("200~"), std::string::npos) << captureText(session);
     }
 };
 
@@ -214,6 +221,74 @@ TEST_F(Probe, EscapeAloneLeavesButAltKeysDoNot) {
     expectTerminalGivenBack(0);
 }
 
+// Sends bytes one after the other with a pause between them, as a slow
+// link delivers the bytes of one key.
+void sendSlowly(const TmuxSession& session, const std::string& bytes, int pauseMs) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        sendBytes(session, bytes.substr(i, 1));
+    }
+}
+
+TEST_F(Probe, ArrowsOverASlowLinkStayArrows) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    sendSlowly(session, "\x1b[A", 60);
+    EXPECT_EQ(echoedKey(1), "4800");
+    sendSlowly(session, "\x1bOB", 60);
+    EXPECT_EQ(echoedKey(2), "5000");
+    EXPECT_EQ(paneFormat(session, "#{pane_dead}"), "0");
+}
+
+TEST_F(Probe, EscapeDelayComesFromEscDelay) {
+    ASSERT_NO_FATAL_FAILURE(start({}, "tmux-256color", "C.UTF-8", "1500"));
+    sendSlowly(session, "\x1b[C", 400);
+    EXPECT_EQ(echoedKey(1), "4D00");
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
+TEST_F(Probe, PasteIsIgnoredWholeByKeyReaders) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // A paste of keys that would all act: Escape, Enter, letters.
+    pasteText(session, "ex\x1b\rgc" + std::string(200, 'q'));
+    EXPECT_EQ(keyCode({"k"}, 1), "006B");
+    EXPECT_EQ(paneFormat(session, "#{pane_dead}"), "0");
+    // Also while the terminal is the user's and a key is awaited.
+    sendKeys(session, {"g"});
+    ASSERT_TRUE(waitForText(session, "given back: press a key")) << captureText(session);
+    pasteText(session, "xyz");
+    sendKeys(session, {"F12"});
+    EXPECT_EQ(echoedKey(3), "8600");
+}
+
+TEST_F(Probe, PasteIsTypedIntoALineOfText) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(keyCode({"t"}, 1), "0074");
+    // Its line ends and control keys are left out, so it cannot end the line.
+    pasteText(session, "C:\\DOS\nDIR\x1b\t\x7f");
+    sendKeys(session, {"!", "Enter"});
+    ASSERT_TRUE(waitForText(session, "text: ")) << captureText(session);
+    EXPECT_EQ(captureLines(session)[23], "text: C:\\DOSDIR!");
+}
+
+TEST_F(Probe, KeysTypedAheadNeverReachTheShell) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // 'e' ends the probe; what follows it in the same burst is typed ahead,
+    // more of it than the probe reads at once.
+    sendBytes(session, "e" + std::string(300, 'r') + "\r");
+    EXPECT_EQ(waitForExit(session), 1);
+    EXPECT_EQ(typedAfterExit(session), "");
+}
+
+TEST_F(Probe, KeysTypedAheadNeverReachAChild) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The key that gives the terminal back, and more keys in the same burst.
+    sendBytes(session, "g" + std::string(100, 'z'));
+    ASSERT_TRUE(waitForText(session, "given back: press a key")) << captureText(session);
+    sendKeys(session, {"F12"});
+    EXPECT_EQ(echoedKey(2), "8600");
+}
+
 TEST_F(Probe, CursorShownInsideTheWindow) {
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(paneFormat(session, "#{cursor_flag}"), "0");
@@ -267,7 +342,20 @@ TEST_F(Probe, LinesOfAFailingExitStayOnTheUsersScreen) {
     ASSERT_NO_FATAL_FAILURE(start());
     sendKeys(session, {"e"});
     expectTerminalGivenBack(1);
-    EXPECT_NE(captureText(session).find("left on screen"), std::string::npos) << captureText(session);
+    std::string screen = captureText(session);
+    EXPECT_NE(screen.find("term_probe starting"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("left on screen"), std::string::npos) << screen;
+}
+
+TEST_F(Probe, NormalExitTakesAwayWhatWasWrittenBeforeTheScreenWasTaken) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    sendKeys(session, {"Escape"});
+    ASSERT_EQ(waitForExit(session), 0);
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], UserScreenLine);
+    for (size_t row = 1; row < lines.size(); ++row) EXPECT_EQ(lines[row], "") << "row " << row + 1;
+    EXPECT_EQ(paneFormat(session, "#{cursor_x},#{cursor_y}"), "0,1");
 }
 
 struct WayOut {
@@ -279,10 +367,23 @@ struct WayOut {
 
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
-class ProbeWayOut : public Probe, public ::testing::WithParamInterface<WayOut> {};
+// Where the probe is when the signal comes: holding the terminal, waiting
+// for a key while the terminal is the user's, or while a child has it.
+enum class When { Holding, GivenBack, ChildRunning };
+
+std::string nameOf(When when) {
+    switch (when) {
+    case When::Holding: return "holding";
+    case When::GivenBack: return "given_back";
+    case When::ChildRunning: return "child";
+    }
+    return "";
+}
+
+class ProbeWayOut : public Probe, public ::testing::WithParamInterface<std::tuple<WayOut, When>> {};
 
 TEST_P(ProbeWayOut, TerminalGivenBack) {
-    const WayOut& way = GetParam();
+    const auto& [way, when] = GetParam();
     if (way.crash) {
         ASSERT_NO_FATAL_FAILURE(start({"crash", way.crash}));
         sendKeys(session, {"c"});
@@ -290,29 +391,58 @@ TEST_P(ProbeWayOut, TerminalGivenBack) {
         ASSERT_NO_FATAL_FAILURE(start());
         int pid = programPid(session);
         ASSERT_GT(pid, 0);
+        if (when == When::GivenBack) {
+            sendKeys(session, {"g"});
+            ASSERT_TRUE(waitForText(session, "given back: press a key")) << captureText(session);
+        } else if (when == When::ChildRunning) {
+            sendKeys(session, {"r"});
+            ASSERT_TRUE(waitForText(session, "child running")) << captureText(session);
+        }
         ASSERT_EQ(kill(pid, way.signal), 0);
     }
     expectTerminalGivenBack(way.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, ProbeWayOut,
-                         ::testing::Values(WayOut{"exit1", "exit", 0, 1}, WayOut{"segv", "segv", 0, 128 + SIGSEGV},
-                                           WayOut{"abrt", "abrt", 0, 128 + SIGABRT},
-                                           WayOut{"term", nullptr, SIGTERM, 128 + SIGTERM},
-                                           WayOut{"hup", nullptr, SIGHUP, 128 + SIGHUP},
-                                           WayOut{"int", nullptr, SIGINT, 128 + SIGINT},
-                                           WayOut{"quit", nullptr, SIGQUIT, 128 + SIGQUIT}),
-                         [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+WayOut bySignal(const char* name, int signal) { return WayOut{name, nullptr, signal, 128 + signal}; }
 
-TEST_F(Probe, SignalWhileTheTerminalIsHandedBack) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    sendKeys(session, {"g"});
-    ASSERT_TRUE(waitForText(session, "given back: press a key"));
-    // The probe waits for a key in raw mode now; the user's modes come back.
-    ASSERT_EQ(kill(programPid(session), SIGTERM), 0);
-    EXPECT_EQ(waitForExit(session), 128 + SIGTERM);
-    EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+// Every signal whose default action ends a process; the child's terminal
+// keys (INT, QUIT) are the child's while it runs.
+std::vector<WayOut> endingSignals(bool withTerminalKeys) {
+    std::vector<WayOut> ways = {
+        bySignal("term", SIGTERM),   bySignal("hup", SIGHUP),     bySignal("pipe", SIGPIPE),
+        bySignal("alrm", SIGALRM),   bySignal("usr1", SIGUSR1),   bySignal("usr2", SIGUSR2),
+        bySignal("xcpu", SIGXCPU),   bySignal("xfsz", SIGXFSZ),   bySignal("sys", SIGSYS),
+        bySignal("trap", SIGTRAP),   bySignal("vtalrm", SIGVTALRM), bySignal("prof", SIGPROF),
+        bySignal("pwr", SIGPWR),     bySignal("io", SIGIO),       bySignal("stkflt", SIGSTKFLT),
+        bySignal("segv", SIGSEGV),   bySignal("bus", SIGBUS),     bySignal("fpe", SIGFPE),
+        bySignal("ill", SIGILL),     bySignal("abrt", SIGABRT),   bySignal("rtmin", SIGRTMIN),
+        bySignal("rtmin5", SIGRTMIN + 5), bySignal("rtmax", SIGRTMAX),
+    };
+    if (withTerminalKeys) {
+        ways.push_back(bySignal("int", SIGINT));
+        ways.push_back(bySignal("quit", SIGQUIT));
+    }
+    return ways;
 }
+
+std::string wayOutName(const ::testing::TestParamInfo<std::tuple<WayOut, When>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crash, ProbeWayOut,
+                         ::testing::Combine(::testing::Values(WayOut{"exit1", "exit", 0, 1},
+                                                              WayOut{"segv", "segv", 0, 128 + SIGSEGV},
+                                                              WayOut{"abrt", "abrt", 0, 128 + SIGABRT}),
+                                            ::testing::Values(When::Holding)),
+                         wayOutName);
+INSTANTIATE_TEST_SUITE_P(Signal, ProbeWayOut,
+                         ::testing::Combine(::testing::ValuesIn(endingSignals(true)),
+                                            ::testing::Values(When::Holding, When::GivenBack)),
+                         wayOutName);
+INSTANTIATE_TEST_SUITE_P(SignalDuringChild, ProbeWayOut,
+                         ::testing::Combine(::testing::ValuesIn(endingSignals(false)),
+                                            ::testing::Values(When::ChildRunning)),
+                         wayOutName);
 
 // Voluntary context switches of a process: each one a wake-up.
 long wakeUps(int pid) {

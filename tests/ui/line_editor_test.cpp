@@ -155,6 +155,15 @@ TEST_F(LineEditor, FlushKeyboardLeavesKeysNotYetTyped) {
     EXPECT_EQ(readKey(), ascii('Y'));
 }
 
+// A paste is typed into the line, its line ends and Escape left out, so it
+// can neither end the editing nor give the old text back.
+TEST_F(LineEditor, APasteIsTypedIntoTheLine) {
+    type({ascii('A')});
+    headless::pushPaste("b c\r\x1b\n");
+    type({ascii('D'), Enter});
+    EXPECT_EQ(edit("", 80), "Ab cD");
+}
+
 // Typing past the right edge of a one-row window: the echo wraps and the
 // window scrolls as all output does; the buffer gets every character.
 TEST_F(LineEditor, TextPastTheRightEdgeOfAOneRowWindowWrapsAndScrolls) {

@@ -19,10 +19,12 @@ int joxMain(int argc, char** argv);
 namespace {
 
 struct ScriptItem {
-    uint16_t key;
+    uint16_t key = 0;
     std::function<void()> check;  // a check instead of a key when set
-    uint32_t delay;               // seconds of waiting before it comes
-    bool arrived;                 // typed already, so a poll sees it
+    uint32_t delay = 0;           // seconds of waiting before it comes
+    bool arrived = false;         // typed already, so a poll sees it
+    std::string pasted;           // a paste instead of a key when not empty
+    size_t pastedTaken = 0;       // characters of it already read as text
 };
 
 struct HeadlessDevice {
@@ -78,18 +80,33 @@ void deviceStop(int, const char* leftOnScreen) {
 bool deviceKeyReady() {
     if (device.script.empty()) return false;
     const ScriptItem& head = device.script.front();
-    return !head.check && head.arrived;
+    // A poll passes over a paste whole, as the terminal does.
+    if (head.arrived && !head.pasted.empty()) device.script.pop_front();
+    if (device.script.empty()) return false;
+    const ScriptItem& next = device.script.front();
+    return !next.check && next.pasted.empty() && next.arrived;
 }
 
-uint16_t deviceReadKey() {
+uint16_t deviceReadKey(bool takePasted) {
     for (;;) {
         if (device.script.empty()) scriptRanOut();
-        pass(device.script.front().delay);
-        if (device.script.front().check) {
+        ScriptItem& head = device.script.front();
+        pass(head.delay);
+        if (head.check) {
             runCheck();
             continue;
         }
-        uint16_t key = device.script.front().key;
+        if (!head.pasted.empty()) {
+            // The characters of a paste, for a reader of text; line ends and
+            // other control characters are no part of what it types.
+            while (takePasted && head.pastedTaken < head.pasted.size()) {
+                uint8_t c = static_cast<uint8_t>(head.pasted[head.pastedTaken++]);
+                if (c >= 0x20 && c != 0x7F) return c;
+            }
+            device.script.pop_front();
+            continue;
+        }
+        uint16_t key = head.key;
         device.script.pop_front();
         return key;
     }
@@ -99,6 +116,11 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
     for (;;) {
         if (device.script.empty()) scriptRanOut();
         ScriptItem& head = device.script.front();
+        // A paste wakes no one who waits for a key: it is passed over.
+        if (head.arrived && !head.pasted.empty()) {
+            device.script.pop_front();
+            continue;
+        }
         if (!head.check && head.arrived) return;
         if (deadline <= device.clock) return;
         uint32_t left = deadline - device.clock;
@@ -112,7 +134,7 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
             continue;
         }
         head.arrived = true;
-        return;
+        if (head.pasted.empty()) return;
     }
 }
 
@@ -140,9 +162,24 @@ void setScreen(int width, int height, bool colour) {
     device.colour = colour;
 }
 
-void pushKey(uint16_t key) { push(ScriptItem{key, {}, 0, false}); }
+void pushKey(uint16_t key) {
+    ScriptItem item;
+    item.key = key;
+    push(std::move(item));
+}
 
-void pushTypedAhead(uint16_t key) { push(ScriptItem{key, {}, 0, true}); }
+void pushTypedAhead(uint16_t key) {
+    ScriptItem item;
+    item.key = key;
+    item.arrived = true;
+    push(std::move(item));
+}
+
+void pushPaste(const char* text) {
+    ScriptItem item;
+    item.pasted = text;
+    if (!item.pasted.empty()) push(std::move(item));
+}
 
 void pushText(const char* text) {
     for (const char* p = text; *p; ++p) pushKey(static_cast<uint8_t>(*p));
@@ -150,7 +187,11 @@ void pushText(const char* text) {
 
 void pushIdle(uint32_t seconds) { device.nextDelay += seconds; }
 
-void pushCheck(std::function<void()> check) { push(ScriptItem{0, std::move(check), 0, false}); }
+void pushCheck(std::function<void()> check) {
+    ScriptItem item;
+    item.check = std::move(check);
+    push(std::move(item));
+}
 
 size_t keysLeft() { return device.script.size(); }
 

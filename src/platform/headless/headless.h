@@ -32,6 +32,9 @@ void pushKey(uint16_t key);
 void pushText(const char* text);
 // A key typed before the program asked for it: a poll sees it at once.
 void pushTypedAhead(uint16_t key);
+// Text pasted into the terminal, arriving as one piece as a paste does:
+// readTextChar gets its characters, every other reader passes it over.
+void pushPaste(const char* text);
 void pushIdle(uint32_t seconds);
 // Runs `check` when the program next waits for a key, after everything
 // scripted before it has been read: a look at the screen in the middle of a

@@ -23,6 +23,24 @@ struct Drive {
 Drive drives[DriveCount];
 int current;
 
+// Where the start-up could not show the folder the user started in, the
+// directory it stood in instead, and that folder ("" when it has no host
+// path that can be written down).
+struct StandIn {
+    bool active;
+    int drive;
+    char hostDirectory[HostPathMax];
+    char startFolder[HostPathMax];
+};
+StandIn standIn;
+
+void standInFor(const char* startFolder) {
+    standIn.active = true;
+    standIn.drive = current;
+    std::strcpy(standIn.hostDirectory, driveMapped(current) ? drives[current].hostDirectory : "");
+    std::strcpy(standIn.startFolder, startFolder);
+}
+
 void mapDrive(int drive, const char* hostFolder) {
     Drive& d = drives[drive];
     char root[HostPathMax];
@@ -85,8 +103,10 @@ int firstFreeDrive() {
 // a new drive on it.
 void startInWorkingDirectory() {
     char here[HostPathMax];
+    standIn.active = false;
     if (!workingDirectory(here, sizeof here)) {
         current = driveMapped(2) ? 2 : 0;
+        standInFor("");
         return;
     }
     char rest[HostPathMax], dos[DosDirectoryMax + 1], host[HostPathMax];
@@ -100,6 +120,7 @@ void startInWorkingDirectory() {
         current = freeDrive;
     } else {
         current = drive >= 0 ? drive : 2;
+        standInFor(here);
     }
     if (driveMapped(current)) (void)chdir(drives[current].hostDirectory);
 }
@@ -185,6 +206,13 @@ int selectDrive(int drive) {
 int getCurrentDirectory(char* buffer) {
     std::strcpy(buffer, driveMapped(current) ? drives[current].dosDirectory : "");
     return 0;
+}
+
+const char* startFolderStoodInFor() {
+    if (!standIn.active || current != standIn.drive || !driveMapped(current) ||
+        std::strcmp(drives[current].hostDirectory, standIn.hostDirectory) != 0)
+        return nullptr;
+    return standIn.startFolder;
 }
 
 int hostPathOfCurrentDirectory(char* buffer, size_t size) {

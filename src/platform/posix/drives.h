@@ -25,6 +25,12 @@ const char* driveDosDirectory(int drive);  // "DIR\SUB"; empty at the root
 // Makes the directory the drive's current one, and the host working
 // directory when the drive is the current drive. 0, or -1 with nothing changed.
 int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirectory);
+// Where the start-up could not show the folder the user started in (no
+// drive holds it or its DOS path is too long, and no letter is free for it;
+// or it has no host path that can be written down, which gives "") and the
+// current directory is still the one it stood in instead: that folder.
+// Otherwise null.
+const char* startFolderStoodInFor();
 // Whether the host directory is some drive's current directory or holds one.
 bool holdsCurrentDirectory(const char* hostDirectory);
 // The drive whose folder holds the absolute host path (the longest such

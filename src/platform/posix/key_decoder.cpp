@@ -5,34 +5,19 @@
 
 #include <cstring>
 
+#include "platform/keys.h"
 #include "platform/posix/cp437.h"
 
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
 
+// The scan codes of the modified keys, which the program names nowhere.
 enum : uint8_t {
-    ScanEscape = 1,
     ScanTwo = 3,
-    ScanBackspace = 14,
-    ScanTab = 15,
-    ScanEnter = 28,
-    ScanF1 = 59,
-    ScanF10 = 68,
-    ScanHome = 71,
-    ScanUp = 72,
-    ScanPgUp = 73,
-    ScanLeft = 75,
-    ScanRight = 77,
-    ScanEnd = 79,
-    ScanDown = 80,
-    ScanPgDn = 81,
-    ScanInsert = 82,
-    ScanDelete = 83,
     ScanShiftF1 = 84,
     ScanCtrlF1 = 94,
     ScanAltF1 = 104,
-    ScanF11 = 133,
     ScanShiftF11 = 135,
     ScanCtrlF11 = 137,
     ScanAltF11 = 139,
@@ -205,6 +190,8 @@ uint16_t csiKey(const uint8_t* parameters, int count, uint8_t final) {
     int found = 4;
     if (!parseParameters(parameters, count, values, &found)) return KeyWithoutCommand;
     Modifiers modifiers = found >= 2 ? modifiersOf(values[1]) : Modifiers{};
+    if (final == '~' && found == 1 && (values[0] == 200 || values[0] == 201))
+        return values[0] == 200 ? KeyPasteStart : KeyPasteEnd;
     if (final == '~' || final == '^' || final == '$' || final == '@') {
         if (found == 0) return KeyWithoutCommand;
         // rxvt marks Ctrl with '^', Shift with '$' and both with '@'.
@@ -340,13 +327,56 @@ int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     return decodeCharacterKey(bytes, length, quiet, key);
 }
 
+int escapeDelayMs(const char* setting) {
+    constexpr int Longest = 60000;
+    if (setting == nullptr || *setting == '\0') return DefaultEscapeDelayMs;
+    int delay = 0;
+    for (const char* c = setting; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return DefaultEscapeDelayMs;
+        if (delay < Longest) delay = delay * 10 + (*c - '0');
+    }
+    return delay < Longest ? delay : Longest;
+}
+
+namespace {
+
+void dropFront(KeyBytes* pending, int count) {
+    pending->length -= count;
+    std::memmove(pending->bytes, pending->bytes + count, static_cast<size_t>(pending->length));
+}
+
+// The tail of an over-long sequence: its parameter and intermediate bytes,
+// then its final byte. Any other byte is no part of it and ends the tail.
+void dropSkippedTail(KeyBytes* pending) {
+    int count = 0;
+    while (pending->skipping && count < pending->length) {
+        uint8_t byte = pending->bytes[count];
+        if (byte < 0x20 || byte > 0x7E) {
+            pending->skipping = false;
+            break;
+        }
+        ++count;
+        if (byte >= 0x40) pending->skipping = false;
+    }
+    dropFront(pending, count);
+}
+
+}  // namespace
+
 bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key) {
+    dropSkippedTail(pending);
+    // A tail cut off by silence has ended: what comes next is a key.
+    if (quiet) pending->skipping = false;
     int used = decodeKey(pending->bytes, pending->length, quiet, key);
-    // A sequence longer than anything a terminal sends is one key too.
-    if (used == 0 && pending->length == static_cast<int>(sizeof pending->bytes))
-        used = decodeKey(pending->bytes, pending->length, true, key);
+    // Only an escape sequence can still be unfinished in a full buffer, and
+    // no terminal sends one this long: it is one key, and none of its bytes
+    // may become keys of their own.
+    if (used == 0 && pending->length == static_cast<int>(sizeof pending->bytes)) {
+        *key = KeyWithoutCommand;
+        used = pending->length;
+        pending->skipping = true;
+    }
     if (used == 0) return false;
-    pending->length -= used;
-    std::memmove(pending->bytes, pending->bytes + used, static_cast<size_t>(pending->length));
+    dropFront(pending, used);
     return true;
 }

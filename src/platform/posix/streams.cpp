@@ -1,6 +1,7 @@
 // Byte streams over host files, buffered so that a loop of getByte and
 // putByte runs at memory speed: the window in platform.h serves the bytes,
-// this file refills and drains it.
+// this file refills and drains it. Whole records of a buffer's size or more
+// go straight between the caller's memory and the file.
 //
 // The stream keeps its own file position and reads and writes at it
 // (pread, pwrite): a failed read passes over its byte and a failed write
@@ -19,59 +20,43 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/host_faults.h"
 #include "platform/posix/host_path.h"
+#include "platform/posix/stream_state.h"
 
 namespace {
 
-constexpr size_t BufferSize = 64 * 1024;
+// The host moves at most about this much in one call anyway.
+constexpr size_t HostMoveMax = size_t{1} << 30;
 
-}  // namespace
+size_t smaller(size_t a, size_t b) { return a < b ? a : b; }
 
-struct Stream {
-    StreamWindow window;  // first: getByte and putByte find it at the stream's address
-    int fd;
-    bool writing;
-    bool error;
-    bool end;
-    // Reading: where the file continues after the window. Writing: where
-    // the buffer's first byte goes.
-    int64_t offset;
-    // One byte more than a window, for the byte of a write that failed on a
-    // full buffer.
-    uint8_t buffer[BufferSize + 1];
-};
-static_assert(offsetof(Stream, window) == 0, "getByte and putByte take the stream for its window");
+ssize_t hostRead(int fd, uint8_t* to, size_t bytes, int64_t offset) {
+    size_t allowed = static_cast<size_t>(bytesBeforeFailure(HostMove::Read, static_cast<uint64_t>(offset), bytes));
+    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Read, static_cast<uint64_t>(offset))) {
+        errno = EIO;
+        return -1;
+    }
+    ssize_t got;
+    do got = pread(fd, to, allowed, offset);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
 
-namespace {
+ssize_t hostWrite(int fd, const uint8_t* from, size_t bytes, int64_t offset) {
+    size_t allowed = static_cast<size_t>(bytesBeforeFailure(HostMove::Write, static_cast<uint64_t>(offset), bytes));
+    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Write, static_cast<uint64_t>(offset))) {
+        errno = EIO;
+        return -1;
+    }
+    ssize_t written;
+    do written = pwrite(fd, from, allowed, offset);
+    while (written < 0 && errno == EINTR);
+    return written;
+}
 
 void emptyWindow(Stream* stream) {
     stream->window.readNext = stream->window.readEnd = stream->buffer;
-}
-
-// Writes the buffer out at the stream's offset. What cannot be written
-// moves to the front of the buffer, to be tried again.
-int writeOut(Stream* stream) {
-    uint8_t* from = stream->buffer;
-    uint8_t* to = stream->window.writeNext;
-    while (from < to) {
-        ssize_t written = pwrite(stream->fd, from, static_cast<size_t>(to - from), stream->offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            size_t left = static_cast<size_t>(to - from);
-            std::memmove(stream->buffer, from, left);
-            stream->window.writeNext = stream->buffer + left;
-            stream->error = true;
-            return -1;
-        }
-        from += written;
-        stream->offset += written;
-    }
-    stream->window.writeNext = stream->buffer;
-    return 0;
-}
-
-int64_t readPosition(const Stream* stream) {
-    return stream->offset - (stream->window.readEnd - stream->window.readNext);
 }
 
 int64_t writePosition(const Stream* stream) {
@@ -96,6 +81,51 @@ int openHostFile(const char* hostPath, bool writing) {
 
 }  // namespace
 
+Stream* newStream(int fd, bool writing) {
+    Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));
+    if (stream == nullptr) return nullptr;
+    stream->fd = fd;
+    stream->writing = writing;
+    stream->error = false;
+    stream->end = false;
+    stream->offset = 0;
+    stream->folder = -1;
+    stream->temporaryName[0] = '\0';
+    stream->targetName[0] = '\0';
+    stream->writebackStarted = 0;
+    emptyWindow(stream);
+    stream->window.writeNext = stream->window.writeEnd = nullptr;
+    if (writing) {
+        stream->window.writeNext = stream->buffer;
+        stream->window.writeEnd = stream->buffer + StreamBufferSize;
+    }
+    return stream;
+}
+
+int writeOut(Stream* stream) {
+    uint8_t* from = stream->buffer;
+    uint8_t* to = stream->window.writeNext;
+    while (from < to) {
+        ssize_t written = hostWrite(stream->fd, from, static_cast<size_t>(to - from), stream->offset);
+        if (written <= 0) {
+            size_t left = static_cast<size_t>(to - from);
+            std::memmove(stream->buffer, from, left);
+            stream->window.writeNext = stream->buffer + left;
+            stream->error = true;
+            return -1;
+        }
+        from += written;
+        stream->offset += written;
+        noteWritten(stream);
+    }
+    stream->window.writeNext = stream->buffer;
+    return 0;
+}
+
+int64_t readPosition(const Stream* stream) {
+    return stream->offset - (stream->window.readEnd - stream->window.readNext);
+}
+
 Stream* openStream(const char* path, const char* mode) {
     bool writing;
     if (std::strcmp(mode, "rb") == 0) {
@@ -109,27 +139,17 @@ Stream* openStream(const char* path, const char* mode) {
     if (!hostPathOf(path, hostPath)) return nullptr;
     int fd = openHostFile(hostPath.c_str(), writing);
     if (fd < 0) return nullptr;
-    Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));
-    if (stream == nullptr) {
-        close(fd);
-        return nullptr;
-    }
-    stream->fd = fd;
-    stream->writing = writing;
-    stream->error = false;
-    stream->end = false;
-    stream->offset = 0;
-    emptyWindow(stream);
-    stream->window.writeNext = stream->window.writeEnd = nullptr;
-    if (writing) {
-        stream->window.writeNext = stream->buffer;
-        stream->window.writeEnd = stream->buffer + BufferSize;
-    }
+    Stream* stream = newStream(fd, writing);
+    if (stream == nullptr) close(fd);
     return stream;
 }
 
 int closeStream(Stream* stream) {
     if (stream == nullptr) return -1;
+    if (stream->folder >= 0) {
+        abandonStream(stream);
+        return -1;
+    }
     int result = stream->writing ? writeOut(stream) : 0;
     if (close(stream->fd) != 0) result = -1;
     std::free(stream);
@@ -146,26 +166,21 @@ int refillStream(Stream* stream) {
         return -1;
     }
     if (stream->end) return -1;
-    for (;;) {
-        ssize_t got = pread(stream->fd, stream->buffer, BufferSize, stream->offset);
-        if (got > 0) {
-            stream->offset += got;
-            stream->window.readNext = stream->buffer + 1;
-            stream->window.readEnd = stream->buffer + got;
-            return stream->buffer[0];
-        }
-        if (got == 0) {
-            emptyWindow(stream);
-            stream->end = true;
-            return -1;
-        }
-        if (errno != EINTR) {
-            emptyWindow(stream);
-            stream->error = true;
-            stream->offset += 1;
-            return -1;
-        }
+    ssize_t got = hostRead(stream->fd, stream->buffer, StreamBufferSize, stream->offset);
+    if (got > 0) {
+        stream->offset += got;
+        stream->window.readNext = stream->buffer + 1;
+        stream->window.readEnd = stream->buffer + got;
+        return stream->buffer[0];
     }
+    emptyWindow(stream);
+    if (got == 0) {
+        stream->end = true;
+    } else {
+        stream->error = true;
+        stream->offset += 1;
+    }
+    return -1;
 }
 
 int drainStream(int byte, Stream* stream) {
@@ -212,16 +227,31 @@ size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream
     size_t done = 0;
     while (done < wanted) {
         size_t inWindow = static_cast<size_t>(stream->window.readEnd - stream->window.readNext);
-        if (inWindow == 0) {
+        if (inWindow > 0) {
+            size_t take = smaller(inWindow, wanted - done);
+            std::memcpy(to + done, stream->window.readNext, take);
+            stream->window.readNext += take;
+            done += take;
+            continue;
+        }
+        if (stream->writing || stream->end || wanted - done < StreamBufferSize) {
             int byte = refillStream(stream);
             if (byte < 0) break;
             to[done++] = static_cast<uint8_t>(byte);
             continue;
         }
-        size_t take = inWindow < wanted - done ? inWindow : wanted - done;
-        std::memcpy(to + done, stream->window.readNext, take);
-        stream->window.readNext += take;
-        done += take;
+        ssize_t got = hostRead(stream->fd, to + done, smaller(wanted - done, HostMoveMax), stream->offset);
+        if (got > 0) {
+            stream->offset += got;
+            done += static_cast<size_t>(got);
+        } else if (got == 0) {
+            stream->end = true;
+            break;
+        } else {
+            stream->error = true;
+            stream->offset += 1;
+            break;
+        }
     }
     return done / recordSize;
 }
@@ -236,9 +266,20 @@ size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream*
     size_t wanted = recordSize * count;
     size_t done = 0;
     while (done < wanted) {
+        if (stream->window.writeNext == stream->buffer && wanted - done >= StreamBufferSize) {
+            ssize_t written = hostWrite(stream->fd, from + done, smaller(wanted - done, HostMoveMax), stream->offset);
+            if (written <= 0) {
+                stream->error = true;
+                break;
+            }
+            stream->offset += written;
+            done += static_cast<size_t>(written);
+            noteWritten(stream);
+            continue;
+        }
         if (stream->window.writeNext >= stream->window.writeEnd && writeOut(stream) != 0) break;
         size_t room = static_cast<size_t>(stream->window.writeEnd - stream->window.writeNext);
-        size_t give = room < wanted - done ? room : wanted - done;
+        size_t give = smaller(room, wanted - done);
         std::memcpy(stream->window.writeNext, from + done, give);
         stream->window.writeNext += give;
         done += give;

@@ -25,6 +25,12 @@ bool hasWildcards(const char* text, size_t length) {
     return false;
 }
 
+bool namesOneEntry(const char* text, size_t length) {
+    if ((length == 1 && text[0] == '.') || (length == 2 && text[0] == '.' && text[1] == '.')) return true;
+    Alias alias;
+    return !hasWildcards(text, length) && aliasFromDosName(text, length, &alias);
+}
+
 Alias dotEntryAlias(bool parent) {
     Alias alias;
     std::memset(alias.text, ' ', sizeof alias.text);

@@ -4,6 +4,8 @@
 //
 //   term_probe              Escape leaves; 'v' shows the cursor in a window,
 //                           'g' gives the terminal back until the next key,
+//                           'r' gives it to a child that sleeps 20 seconds,
+//                           't' reads a line of text up to Enter and shows it,
 //                           'w' and 'W' wait for a key until 1 or 60 seconds on,
 //                           'e' leaves with code 1 and a line left on screen
 //   term_probe crash KIND   the same, and 'c' crashes: segv, abrt or exit
@@ -94,6 +96,26 @@ int main(int argc, char** argv) {
             gotoXY(1, 24);
             writeFormatted("waited %u", clockSeconds() - before);
             clearToEol();
+        }
+        if (ascii == 't') {
+            char text[81] = {};
+            size_t length = 0;
+            for (uint8_t c = readTextChar(); c != '\r'; c = readTextChar()) {
+                if (c == 0)
+                    readTextChar();  // the scan code of an extended key
+                else if (length < sizeof text - 1)
+                    text[length++] = static_cast<char>(c);
+            }
+            gotoXY(1, 24);
+            writeFormatted("text: %s", text);
+            clearToEol();
+        }
+        if (ascii == 'r') {
+            setVideoMode(3);
+            writeLine("child running");
+            runCommandLine("sleep 20");
+            setVideoMode(3);
+            drawPattern();
         }
         if (ascii == 'g') {
             setVideoMode(3);

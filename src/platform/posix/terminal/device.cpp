@@ -1,13 +1,13 @@
 // The real terminal as the console's device. The terminal is taken only
 // when the program first draws, so that what it writes before (start-up
-// messages) stays on the user's own screen; it is given back for children
-// and on every way out, signals included.
+// messages) stays on the user's own screen until a normal exit takes it
+// away; it is given back for children and on every way out, signals
+// included, with bracketed paste off and the keys typed ahead dropped.
 #include "platform/device.h"
 
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,29 +21,41 @@
 #include "platform/posix/cp437.h"
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/terminal/presenter.h"
+#include "platform/posix/terminal/raw_modes.h"
 #include "platform/posix/terminal/signals.h"
 #include "platform/posix/terminal/terminfo.h"
 
 namespace {
 
-// How long ESC waits for the rest of a sequence before it is Escape alone.
-// Terminals send a sequence in one write; a person is far slower.
-constexpr int EscapeDelayMs = 40;
-
 bool unicodeLocale;
 int colourCount;
 termios userModes;
 bool haveUserModes;
+int escapeDelay;
 
 bool presenterOpened;
+bool alternateScreen;
+char pasteOnBytes[16], pasteOffBytes[16];
+int pasteOnLength, pasteOffLength;
 bool held;
 // Raw for reading a key while the screen is given back.
 bool keyboardRaw;
+// Once the program has read keys, what the user typed beyond them is not
+// the shell's: it is discarded on the way out.
+bool keyboardUsed;
+// Lines the program wrote on the user's own screen before it first took
+// the terminal (the monochrome warnings); a normal exit takes them away, as
+// it gives back the screen the program found.
+int linesBeforeTaking;
 
 KeyBytes pending;
 int64_t lastByteAt;  // milliseconds, monotonic
 bool keyWaiting;
 uint16_t waitingKey;
+// Between the marks of a bracketed paste; `pasteIgnored` once a reader that
+// takes no pasted text has passed over part of it, so the rest goes too.
+bool pasting;
+bool pasteIgnored;
 
 int64_t monotonicMs() {
     timespec now;
@@ -68,6 +80,14 @@ void syncSize() {
         resizePresenter(size.ws_col, size.ws_row);
 }
 
+// Control bytes for the terminal, after whatever stdio still holds.
+void writeBytes(const char* bytes, int length) {
+    if (length <= 0) return;
+    std::fflush(stdout);
+    std::fwrite(bytes, 1, static_cast<size_t>(length), stdout);
+    std::fflush(stdout);
+}
+
 // Code page 437 text for the user's terminal: the TTY's control characters
 // act, every other byte shows its glyph.
 void writeUserText(const char* text) {
@@ -90,23 +110,34 @@ void writeUserText(const char* text) {
     std::fflush(stdout);
 }
 
+// Keys typed ahead and not read: in the terminal, and in the decoder.
+void discardTypedAhead() {
+    if (haveUserModes) tcflush(STDIN_FILENO, TCIFLUSH);
+    pending = KeyBytes{};
+    keyWaiting = false;
+    pasting = false;
+    pasteIgnored = false;
+}
+
 void setKeyboardRaw(bool raw) {
     if (held || !haveUserModes || raw == keyboardRaw) return;
     termios modes = userModes;
-    if (raw) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
-    }
+    if (raw) makeRaw(&modes);
     if (tcsetattr(STDIN_FILENO, raw ? TCSANOW : TCSADRAIN, &modes) != 0) return;
     keyboardRaw = raw;
+    keyboardUsed = true;
+    // A paste while the screen is the user's must not type keys either.
+    if (raw)
+        writeBytes(pasteOnBytes, pasteOnLength);
+    else
+        writeBytes(pasteOffBytes, pasteOffLength);
     noteState();
 }
 
 void restoreTerminal() {
     deviceGiveBack();
     setKeyboardRaw(false);
+    if (keyboardUsed) discardTypedAhead();
 }
 
 void restoreAtExit() { restoreTerminal(); }
@@ -132,17 +163,37 @@ void readAvailable() {
     }
 }
 
-// Whether a whole key has arrived; it stays waiting until it is read.
-bool keyArrived() {
-    if (keyWaiting) return true;
-    bool quiet = monotonicMs() - lastByteAt >= EscapeDelayMs;
-    keyWaiting = takeKey(&pending, quiet, &waitingKey);
-    return keyWaiting;
+// What a paste may type: characters, never a control key (a line end would
+// accept the line, an Escape undo it) nor an extended key.
+bool typedByPaste(uint16_t key) { return (key >> 8) == 0 && (key & 0xFF) >= 0x20; }
+
+// Whether a whole key has arrived; it stays waiting until it is read. Keys
+// of a paste are for a reader of text alone (`takePasted`): any other
+// reader passes over the whole paste, so a paste never runs a command.
+bool keyArrived(bool takePasted) {
+    for (;;) {
+        if (!keyWaiting) {
+            bool quiet = monotonicMs() - lastByteAt >= escapeDelay;
+            if (!takeKey(&pending, quiet, &waitingKey)) return false;
+            keyWaiting = true;
+        }
+        if (waitingKey == KeyPasteStart || waitingKey == KeyPasteEnd) {
+            pasting = waitingKey == KeyPasteStart;
+            pasteIgnored = false;
+        } else if (!pasting) {
+            return true;
+        } else if (!takePasted) {
+            pasteIgnored = true;
+        } else if (!pasteIgnored && typedByPaste(waitingKey)) {
+            return true;
+        }
+        keyWaiting = false;
+    }
 }
 
 // While the start of a key waits for its rest, how long it may still wait.
 int64_t escapeWaitMs() {
-    int64_t left = EscapeDelayMs - (monotonicMs() - lastByteAt);
+    int64_t left = escapeDelay - (monotonicMs() - lastByteAt);
     return left < 1 ? 1 : left;
 }
 
@@ -158,14 +209,37 @@ void waitForInput(int64_t timeoutMs, bool keyboard) {
     }
 }
 
+// The first take of the terminal: curses starts on it, and what it takes to
+// give it back is prepared for a dying process.
+void openTerminal() {
+    if (!openPresenter(colourCount >= 8, unicodeLocale)) {
+        std::fputs("jox: this terminal cannot be driven (TERM is unknown)\n", stderr);
+        std::exit(1);
+    }
+    presenterOpened = true;
+    alternateScreen = hasAlternateScreen();
+    pasteOnLength = pasteModeBytes(true, pasteOnBytes, sizeof pasteOnBytes);
+    pasteOffLength = pasteModeBytes(false, pasteOffBytes, sizeof pasteOffBytes);
+    char bytes[256];
+    setScreenRestoreBytes(bytes, screenRestoreBytes(bytes, sizeof bytes));
+    setKeyboardRestoreBytes(pasteOffBytes, pasteOffLength);
+}
+
 }  // namespace
 
 void deviceStart() {
     // Only the character type: numbers and sorting stay as the program expects.
     std::setlocale(LC_CTYPE, "");
     unicodeLocale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    DescribedTerminal described = describeTerminal();
+    // A terminal that cannot place the cursor would get one long line.
+    if (described.known && !described.addressable) {
+        std::fputs("jox: this terminal cannot move its cursor about; jox needs one that can (TERM)\n", stderr);
+        std::exit(1);
+    }
+    colourCount = described.colours;
+    escapeDelay = escapeDelayMs(std::getenv("ESCDELAY"));
     haveUserModes = tcgetattr(STDIN_FILENO, &userModes) == 0;
-    colourCount = describedColourCount();
     startSignals(haveUserModes ? &userModes : nullptr);
     std::atexit(restoreAtExit);
 }
@@ -181,26 +255,22 @@ DeviceInfo deviceInfo() {
 }
 
 void deviceTake(const Screen& screen) {
-    if (!held) {
+    bool taking = !held;
+    if (taking) {
         setKeyboardRaw(false);
         std::fflush(stdout);
-        if (presenterOpened) {
+        if (presenterOpened)
             resumePresenter();
-        } else {
-            if (!openPresenter(colourCount >= 8, unicodeLocale)) {
-                std::fputs("jox: this terminal cannot be driven (TERM is unknown)\n", stderr);
-                std::exit(1);
-            }
-            presenterOpened = true;
-            char bytes[256];
-            setScreenRestoreBytes(bytes, presenterRestoreBytes(bytes, sizeof bytes));
-        }
+        else
+            openTerminal();
         held = true;
+        keyboardUsed = true;
         noteState();
         takeResizeNotice();
         syncSize();
     }
     paintScreen(screen, true);
+    if (taking) writeBytes(pasteOnBytes, pasteOnLength);
 }
 
 void devicePresent(const Screen& screen) {
@@ -213,31 +283,50 @@ void devicePresent(const Screen& screen) {
 void deviceGiveBack() {
     if (!held) return;
     suspendPresenter();
+    writeBytes(pasteOffBytes, pasteOffLength);
+    // Without a screen of the user's to go back to, a clean one (as a mode
+    // set leaves it) rather than the program's.
+    if (!alternateScreen) {
+        char bytes[64];
+        writeBytes(bytes, clearScreenBytes(bytes, sizeof bytes));
+    }
     if (haveUserModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes);
+    // Whoever gets the terminal now (a child, the shell) gets none of the
+    // keys typed for the program.
+    discardTypedAhead();
     held = false;
     noteState();
 }
 
-void deviceWriteStdout(const char* text) { writeUserText(text); }
+void deviceWriteStdout(const char* text) {
+    writeUserText(text);
+    if (presenterOpened) return;
+    for (const char* c = text; *c; ++c)
+        if (*c == '\n') ++linesBeforeTaking;
+}
 
-void deviceStop(int, const char* leftOnScreen) {
+void deviceStop(int code, const char* leftOnScreen) {
     restoreTerminal();
+    if (code == 0 && presenterOpened && alternateScreen && linesBeforeTaking > 0) {
+        char bytes[512];
+        writeBytes(bytes, eraseLinesAboveBytes(linesBeforeTaking, bytes, sizeof bytes));
+    }
     if (leftOnScreen && *leftOnScreen) writeUserText(leftOnScreen);
 }
 
 bool deviceKeyReady() {
     setKeyboardRaw(true);
     readAvailable();
-    bool arrived = keyArrived();
+    bool arrived = keyArrived(false);
     setKeyboardRaw(false);
     return arrived;
 }
 
-uint16_t deviceReadKey() {
+uint16_t deviceReadKey(bool takePasted) {
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
-        if (keyArrived()) break;
+        if (keyArrived(takePasted)) break;
         waitForInput(pending.length > 0 ? escapeWaitMs() : -1, true);
     }
     setKeyboardRaw(false);
@@ -249,7 +338,7 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
-        if (keyArrived()) break;
+        if (keyArrived(false)) break;
         int64_t timeout = msUntil(deadline);
         if (timeout <= 0) break;
         if (pending.length > 0 && escapeWaitMs() < timeout) timeout = escapeWaitMs();

@@ -1,6 +1,5 @@
 #include "platform/posix/terminal/presenter.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +8,7 @@
 
 #include "platform/posix/terminal/colours.h"
 #include "platform/posix/cp437.h"
-#include "platform/posix/terminal/terminfo.h"
+#include "platform/posix/terminal/raw_modes.h"
 
 namespace {
 
@@ -37,10 +36,7 @@ void setKeyModes() {
     nonl();
     termios modes;
     if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
-        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        modes.c_cc[VMIN] = 1;
-        modes.c_cc[VTIME] = 0;
+        makeRaw(&modes);
         tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     }
     def_prog_mode();
@@ -114,5 +110,3 @@ void paintScreen(const Screen& screen, bool whole) {
 }
 
 void presenterBeep() { beep(); }
-
-int presenterRestoreBytes(char* out, int size) { return screenRestoreBytes(out, size); }

@@ -17,5 +17,3 @@ void resizePresenter(int width, int height);
 // again, as after a resize or a child's output.
 void paintScreen(const Screen& screen, bool whole);
 void presenterBeep();
-// The bytes that give the screen back, for a dying process.
-int presenterRestoreBytes(char* out, int size);

@@ -1,5 +1,6 @@
 // A dying process may do only async-signal-safe work: write bytes prepared
-// in advance and set the saved terminal modes, then die of the same signal.
+// in advance, drop what was typed ahead and set the saved terminal modes,
+// then die of the same signal.
 #include "platform/posix/terminal/signals.h"
 
 #include <fcntl.h>
@@ -15,12 +16,23 @@ int resizePipe[2] = {-1, -1};
 volatile sig_atomic_t resized;
 volatile sig_atomic_t screenHeld;
 volatile sig_atomic_t modesChanged;
-char restoreBytes[256];
-int restoreLength;
+char screenRestoreBytes[256];
+int screenRestoreLength;
+char keyboardRestoreBytes[64];
+int keyboardRestoreLength;
 termios userModes;
 bool haveUserModes;
 // A handler run on a stack overflow needs a stack of its own.
 alignas(16) char signalStack[64 * 1024];
+
+// Signals whose default ends the process and that come from outside: one
+// the user's shell ignores (nohup, a pipeline's SIGPIPE) stays ignored.
+const int endingSignals[] = {SIGTERM, SIGHUP,   SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
+                             SIGUSR2, SIGXCPU,  SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,
+                             SIGSTKFLT};
+// Signals of a fault in the program itself (SIGTRAP and SIGSYS too: a
+// breakpoint, a forbidden system call), run on the handler's own stack.
+const int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 void onResize(int) {
     int savedErrno = errno;
@@ -31,24 +43,57 @@ void onResize(int) {
     errno = savedErrno;
 }
 
-void onDeadlySignal(int signal) {
-    if (screenHeld) {
-        ssize_t ignored = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(restoreLength));
-        (void)ignored;
+void writeAll(const char* bytes, int length) {
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, bytes, static_cast<size_t>(length));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<int>(written);
     }
-    if ((screenHeld || modesChanged) && haveUserModes) tcsetattr(STDIN_FILENO, TCSANOW, &userModes);
-    // The handler was reset to the default on entry: this ends the process
-    // as the signal would have, once the handler returns.
+}
+
+void onDeadlySignal(int signal) {
+    if (screenHeld)
+        writeAll(screenRestoreBytes, screenRestoreLength);
+    else if (modesChanged)
+        writeAll(keyboardRestoreBytes, keyboardRestoreLength);
+    if ((screenHeld || modesChanged) && haveUserModes) {
+        // Keys the program did not read are not meant for the shell.
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        tcsetattr(STDIN_FILENO, TCSANOW, &userModes);
+    }
+    // Every signal is blocked in here, this one too: once the handler
+    // returns, the default action ends the process as the signal would have.
+    struct sigaction fallback;
+    std::memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
     raise(signal);
 }
 
-void install(int signal, void (*handler)(int), int flags) {
+void install(int signal, void (*handler)(int), int flags, bool blockAll) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    if (blockAll)
+        sigfillset(&action.sa_mask);
+    else
+        sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
     sigaction(signal, &action, nullptr);
+}
+
+bool ignoredByTheShell(int signal) {
+    struct sigaction current;
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void copyBytes(char* to, int capacity, int* length, const char* bytes, int count) {
+    if (count > capacity) count = capacity;
+    std::memcpy(to, bytes, static_cast<size_t>(count));
+    *length = count;
 }
 
 }  // namespace
@@ -58,7 +103,7 @@ void startSignals(const termios* modes) {
         userModes = *modes;
         haveUserModes = true;
     }
-    if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) install(SIGWINCH, onResize, SA_RESTART);
+    if (pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) install(SIGWINCH, onResize, SA_RESTART, false);
 
     stack_t stack;
     stack.ss_sp = signalStack;
@@ -66,22 +111,19 @@ void startSignals(const termios* modes) {
     stack.ss_flags = 0;
     sigaltstack(&stack, nullptr);
 
-    // Signals the user's shell ignores (nohup) stay ignored.
-    static const int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-    static const int faults[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-    for (int signal : endingSignals) {
-        struct sigaction current;
-        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-        install(signal, onDeadlySignal, SA_RESETHAND);
-    }
-    for (int signal : faults)
-        install(signal, onDeadlySignal, SA_RESETHAND | SA_ONSTACK);
+    for (int signal : endingSignals)
+        if (!ignoredByTheShell(signal)) install(signal, onDeadlySignal, 0, true);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        if (!ignoredByTheShell(signal)) install(signal, onDeadlySignal, 0, true);
+    for (int signal : faultSignals) install(signal, onDeadlySignal, SA_ONSTACK, true);
 }
 
 void setScreenRestoreBytes(const char* bytes, int length) {
-    if (length > static_cast<int>(sizeof restoreBytes)) length = sizeof restoreBytes;
-    std::memcpy(restoreBytes, bytes, static_cast<size_t>(length));
-    restoreLength = length;
+    copyBytes(screenRestoreBytes, sizeof screenRestoreBytes, &screenRestoreLength, bytes, length);
+}
+
+void setKeyboardRestoreBytes(const char* bytes, int length) {
+    copyBytes(keyboardRestoreBytes, sizeof keyboardRestoreBytes, &keyboardRestoreLength, bytes, length);
 }
 
 void noteTerminalState(bool held, bool changed) {

@@ -1,0 +1,159 @@
+// Replacement streams: a file written whole under a hidden temporary name
+// in the folder of the file it replaces, flushed to the disk, and renamed
+// over it only then, so that a failure at any point (a full disk, a read
+// error in the copy, a crash) leaves the old file whole. The temporary's
+// name begins with '.', which the listing never shows; a crash can leave
+// one behind, to be seen with a host listing only.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "platform/posix/resolve.h"
+#include "platform/posix/stream_state.h"
+
+namespace {
+
+// Asking the disk to write out what has gone out every so often lets it
+// work while the rest is still coming, instead of all of it at the commit.
+constexpr int64_t WritebackStep = int64_t{16} << 20;
+constexpr int NameAttempts = 100;
+
+void makeTemporaryName(char (&name)[16]) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned counter;
+    unsigned char random[8];
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) ^
+                            (static_cast<unsigned long>(getpid()) << 16) ^ (++counter * 2654435761u);
+        for (unsigned char& byte : random) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+        }
+    }
+    std::memcpy(name, ".jox-", 5);
+    for (size_t i = 0; i < sizeof random; ++i) name[5 + i] = letters[random[i] % (sizeof letters - 1)];
+    name[5 + sizeof random] = '\0';
+}
+
+// Splits an absolute host path into its folder and its last part.
+bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name, size_t nameSize) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) return false;
+    size_t folderLength = slash == path ? 1 : static_cast<size_t>(slash - path);
+    size_t nameLength = std::strlen(slash + 1);
+    if (folderLength + 1 > folderSize || nameLength == 0 || nameLength + 1 > nameSize) return false;
+    std::memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+    std::memcpy(name, slash + 1, nameLength + 1);
+    return true;
+}
+
+// Where the replacement goes: the folder and name of the file `path`
+// names (through any symbolic links), and what that file is when it exists.
+bool replacementPlace(const char* path, char* folder, char* name, struct stat* existing, bool* exists) {
+    ResolvedPath resolved;
+    if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
+    *exists = resolved.exists;
+    if (!resolved.exists) return splitHostPath(resolved.host, folder, HostPathMax, name, NAME_MAX + 1);
+    char target[PATH_MAX];
+    if (realpath(resolved.host, target) == nullptr) return false;  // a dangling link
+    if (stat(target, existing) != 0 || !S_ISREG(existing->st_mode)) return false;
+    // Read-only, or not the user's to write: as opening it for writing would.
+    if ((existing->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target, W_OK) != 0) return false;
+    return splitHostPath(target, folder, HostPathMax, name, NAME_MAX + 1);
+}
+
+// The new file stands where the old one stood: its permission bits, and its
+// owner and group where the user may give them. Root may give both; others
+// may give a group of their own; what cannot be given stays the user's.
+void takeOverOwnership(int fd, const struct stat& existing) {
+    bool sameOwner = existing.st_uid == geteuid() && existing.st_gid == getegid();
+    if (!sameOwner && fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // Neither could be given.
+    }
+    fchmod(fd, existing.st_mode & 0777);
+}
+
+void endReplacement(Stream* stream, bool removeTemporary) {
+    if (removeTemporary) unlinkat(stream->folder, stream->temporaryName, 0);
+    close(stream->folder);
+    std::free(stream);
+}
+
+}  // namespace
+
+Stream* openReplacement(const char* path) {
+    char folderPath[HostPathMax], name[NAME_MAX + 1];
+    struct stat existing;
+    bool exists;
+    if (!replacementPlace(path, folderPath, name, &existing, &exists)) return nullptr;
+    int folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return nullptr;
+    char temporary[16];
+    int fd = -1;
+    for (int attempt = 0; attempt < NameAttempts && fd < 0; ++attempt) {
+        makeTemporaryName(temporary);
+        fd = openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        close(folder);
+        return nullptr;
+    }
+    if (exists) takeOverOwnership(fd, existing);
+    Stream* stream = newStream(fd, true);
+    if (stream == nullptr) {
+        close(fd);
+        unlinkat(folder, temporary, 0);
+        close(folder);
+        return nullptr;
+    }
+    stream->folder = folder;
+    std::memcpy(stream->temporaryName, temporary, sizeof temporary);
+    std::memcpy(stream->targetName, name, std::strlen(name) + 1);
+    return stream;
+}
+
+int commitStream(Stream* stream) {
+    if (stream == nullptr) return -1;
+    if (stream->folder < 0) return closeStream(stream);
+    int result = writeOut(stream);
+    if (result == 0 && fsync(stream->fd) != 0) result = -1;
+    if (close(stream->fd) != 0) result = -1;
+    // A rename never puts a file over a directory.
+    if (result == 0 && renameat(stream->folder, stream->temporaryName, stream->folder, stream->targetName) != 0)
+        result = -1;
+    if (result != 0) {
+        endReplacement(stream, true);
+        return -1;
+    }
+    if (fsync(stream->folder) != 0) result = -1;
+    endReplacement(stream, false);
+    return result;
+}
+
+void abandonStream(Stream* stream) {
+    if (stream == nullptr) return;
+    if (stream->folder < 0) {
+        closeStream(stream);
+        return;
+    }
+    close(stream->fd);
+    endReplacement(stream, true);
+}
+
+void noteWritten(Stream* stream) {
+    if (stream->folder < 0 || stream->offset - stream->writebackStarted < WritebackStep) return;
+    sync_file_range(stream->fd, stream->writebackStarted, stream->offset - stream->writebackStarted,
+                    SYNC_FILE_RANGE_WRITE);
+    stream->writebackStarted = stream->offset;
+}
