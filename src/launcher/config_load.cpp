@@ -46,7 +46,7 @@ bool askForDirectory() {
 
 bool fileIsThere(const char* path) {
     FindRecord record;
-    return findFirst(path, EveryAttribute, &record) == 0;
+    return findFirst(path, EveryAttribute, &record) == 0 && (record.attribute & AttrDirectory) == 0;
 }
 
 void readConfiguration() {
