@@ -1,3 +1,6 @@
+// The save writes a new file beside the old one and puts it in place only
+// once all of it is on the disk: a save that fails (a full disk, a folder
+// that cannot be written, a close that fails) leaves the old commands whole.
 #include "launcher/config_file.h"
 
 #include "launcher/command_table.h"
@@ -5,9 +8,11 @@
 #include "platform/platform.h"
 
 int saveConfiguration() {
-    Stream* stream = openStream(launcher.configPath, "wb");
+    Stream* stream = openReplacement(launcher.configPath);
     if (stream == nullptr) return 1;
-    size_t records = writeRecords(launcher.commandTable, CommandSlotSize, CommandSlots, stream);
-    int closed = closeStream(stream);
-    return records == CommandSlots && closed == 0 ? 0 : 1;
+    if (writeRecords(launcher.commandTable, CommandSlotSize, CommandSlots, stream) != CommandSlots) {
+        abandonStream(stream);
+        return 1;
+    }
+    return commitStream(stream) == 0 ? 0 : 1;
 }
