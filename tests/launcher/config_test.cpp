@@ -14,10 +14,12 @@
 #include "launcher/config_load.h"
 #include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
+#include "support/view_fixture.h"
 
 namespace {
 
 using fixture::textAt;
+using headless::pushCheck;
 using headless::pushKey;
 using headless::pushText;
 
@@ -301,6 +303,39 @@ TEST_F(Configuration, AFileThatCannotBeOpenedKeepsItsPathForTheSave) {
     EXPECT_EQ(row(3), "     Can't open configuration file !!");
     EXPECT_STREQ(launcher.configPath, "C:\\WORK\\JOX15.CFG");
     EXPECT_EQ(tableBytes(), defaultTable());
+}
+
+// The whole program: the commands of the file work from the first key.
+TEST_F(Configuration, StartUpLoadsTheCommandsBeforeTheListing) {
+    std::string table = defaultTable();
+    table.replace(0, 9, "touch ran");
+    table[66] = 'n';
+    table[67] = 'n';
+    config("work/jox15.cfg", table);
+    startIn("work");
+    pushKey(keys::ascii(' '));
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_TRUE(drive.exists("work/ran"));
+}
+
+// No file anywhere: the dialogue comes before the first listing, and the
+// answer n makes a later save write the start-up directory's file.
+TEST_F(Configuration, WithoutAFileTheSaveGoesToTheStartDirectory) {
+    setenv("XDG_CONFIG_HOME", drive.host("nowhere").c_str(), 1);
+    startIn("work");
+    pushKey(keys::ascii('n'));
+    pushCheck([] { EXPECT_EQ(textAt(3, 1, 20), "PATH   :  C:\\WORK\\*."); });
+    pushKey(keys::Tab);
+    pushKey(keys::Escape);
+    pushKey(keys::ascii('y'));
+    pushKey(keys::Escape);
+    int code = headless::runJox(1, std::vector<const char*>{"jox", nullptr}.data());
+    releaseEntryTable();
+    release(shell.startupScreen.cells);
+    shell.startupScreen.cells = nullptr;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(drive.contents("work/jox15.cfg"), defaultTable());
 }
 
 }  // namespace
