@@ -11,6 +11,7 @@ enum Colour : uint8_t {
     Cyan = 3,
     Red = 4,
     Magenta = 5,
+    LightGrey = 7,
     Yellow = 14,
 };
 

@@ -290,6 +290,15 @@ void setVideoMode(uint8_t) {
     }
 }
 
+void writeCell(uint8_t character, char32_t hostGlyph) {
+    changeScreen();
+    int column = screen.winLeft + screen.cursorX - 1;
+    int row = screen.winTop + screen.cursorY - 1;
+    cellAt(column, row) = Cell{character, screen.attribute};
+    screen.hostGlyphs[row - 1][column - 1] = HostGlyph{hostGlyph, screen.attribute};
+    if (screen.cursorX < windowWidth()) ++screen.cursorX;
+}
+
 void setCursorShape(uint16_t shape) {
     screen.cursorShape = shape;
     screen.changed = true;

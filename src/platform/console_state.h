@@ -10,3 +10,7 @@ void presentScreen();
 const char* consoleLeftOnScreen();
 // Drops the half-read extended key of readChar, for a fresh start.
 void forgetPendingKey();
+// One cell at the cursor in the current attribute, taken as it is (no
+// control characters), with the host glyph it stands in for (0 for none);
+// the cursor moves on, but never past the window's right edge.
+void writeCell(uint8_t character, char32_t hostGlyph);

@@ -126,6 +126,16 @@ bool isTrustedFile(const char* path);
 // tells that one was. 0 and the DOS path in buffer (67 bytes), or -1.
 int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 
+// The host name of the entry a name of the current directory stands for,
+// where it is not that name itself (an alias, another case, characters the
+// code page lacks): written at the cursor in the current attribute, in at
+// most `columns` cells, a longer name cut with » (0xAF) in the last of them.
+// Control bytes show as their glyphs, bytes that are no UTF-8 as '?', other
+// characters of one column as themselves where the terminal can (as '?' in
+// the cells). 1 when written; 0 when the host name is the name itself
+// (nothing written); -1 when no entry has that name.
+int writeHostName(const char* dosName, int columns);
+
 // A host path as the user typed it on the command line (absolute, or
 // relative to the working directory) in its DOS form, into `dosPath` of
 // `size` bytes. Its last part may be a mask and need not exist; the folder

@@ -13,8 +13,25 @@ struct Cell {
     uint8_t attribute;
 };
 
+// A character that code page 437 has no byte for, from a host name: the cell
+// holds the stand-in '?', and a terminal that can shows this character in its
+// place for as long as the cell holds the stand-in in this attribute (a
+// popup over it and back leaves it so; anything else written there does not).
+struct HostGlyph {
+    char32_t character;  // 0: none
+    uint8_t attribute;
+};
+constexpr uint8_t HostGlyphStandIn = '?';
+
+// What the cell shows: the host glyph where it still stands, else nothing (0).
+inline char32_t hostGlyphShown(const Cell& cell, const HostGlyph& glyph) {
+    bool stands = glyph.character != 0 && cell.character == HostGlyphStandIn && cell.attribute == glyph.attribute;
+    return stands ? glyph.character : 0;
+}
+
 struct Screen {
     Cell cells[ScreenRows][ScreenColumns];
+    HostGlyph hostGlyphs[ScreenRows][ScreenColumns];
     int width, height;                           // as reported to the program
     int winLeft, winTop, winRight, winBottom;    // 1-based screen coordinates
     int cursorX, cursorY;                        // 1-based, inside the window

@@ -7,6 +7,7 @@
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
 #include "platform/platform.h"
+#include "view/host_name_line.h"
 #include "view/listing_state.h"
 #include "view/status.h"
 
@@ -91,7 +92,8 @@ void selectColumn(ListingColumn column) {
 void paintPage() {
     int32_t index = listing.topIndex;
     int32_t row = 1;
-    clearListingArea();
+    clearListingArea();  // in the background of the colours left current
+    clearHostNameLine();
     selectColumn(firstColumn(listing.displayMode));
     while (row <= RowsPerColumn && index <= directory.lastIndex) {
         paintRow(index, row, RowStyle::Normal);
@@ -112,5 +114,7 @@ void paintRow(int32_t index, int32_t row, RowStyle style) {
 
 void paintSelection(RowStyle style) {
     if (directory.lastIndex < 0) return;
+    // The line first, so that the row's colours stay the current ones.
+    if (style == RowStyle::Highlighted) showHostNameLine();
     paintRow(listing.selectedIndex, listing.rowInColumn, style);
 }

@@ -86,7 +86,7 @@ TEST_F(Blanking, NeverWhileTheHelpScreenWaitsButRightAfterIt) {
     pushKey(keys::Escape);
     pushCheck([] { EXPECT_TRUE(screenBlack()); });
     pushKey(keys::Escape);  // wakes the screen
-    pushCheck([this] {
+    pushCheck([] {
         EXPECT_FALSE(screenBlack());
         EXPECT_EQ(fixture::textAt(3, 1, 4), "PATH");
     });

@@ -2,6 +2,7 @@
 // for them, as a user types after seeing the prompt; the clock moves only
 // while the program waits or sleeps, so blanking and time-outs are tested
 // without real time passing.
+#include <clocale>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -65,7 +66,11 @@ void runCheck() {
 
 }  // namespace
 
-void deviceStart() { device.held = false; }
+// The device stands for a terminal in a UTF-8 locale, as most are.
+void deviceStart() {
+    device.held = false;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 DeviceInfo deviceInfo() { return DeviceInfo{device.width, device.height, device.colour}; }
 void devicePresent(const Screen&) {}
 void deviceTake(const Screen&) { device.held = true; }
@@ -199,6 +204,10 @@ uint32_t now() { return device.clock; }
 
 uint8_t cellChar(int column, int row) { return currentScreen().cells[row - 1][column - 1].character; }
 uint8_t cellAttribute(int column, int row) { return currentScreen().cells[row - 1][column - 1].attribute; }
+char32_t hostGlyphAt(int column, int row) {
+    const Screen& screen = currentScreen();
+    return hostGlyphShown(screen.cells[row - 1][column - 1], screen.hostGlyphs[row - 1][column - 1]);
+}
 
 std::string rowText(int row) {
     std::string text;

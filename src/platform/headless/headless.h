@@ -46,6 +46,9 @@ uint32_t now();
 
 uint8_t cellChar(int column, int row);  // 1-based screen coordinates
 uint8_t cellAttribute(int column, int row);
+// The character a terminal that can shows in place of the cell's '?', for a
+// host name's character that the code page lacks; 0 where there is none.
+char32_t hostGlyphAt(int column, int row);
 std::string rowText(int row);  // the 80 characters of a screen row
 // The whole screen as 25 lines of text, for messages when a test fails.
 std::string screenText();

@@ -16,12 +16,14 @@ SCREEN* terminal;
 bool unicodeGlyphs;
 // What the terminal shows, as far as curses has been told.
 Cell shown[ScreenRows][ScreenColumns];
+char32_t shownHostGlyph[ScreenRows][ScreenColumns];
 bool shownValid;
 
-void drawCell(int row, int column, Cell cell) {
+void drawCell(int row, int column, Cell cell, char32_t hostGlyph) {
     CellLook look = lookOf(cell.attribute);
-    wchar_t text[2] = {unicodeGlyphs ? static_cast<wchar_t>(cp437Glyph(cell.character))
-                                     : static_cast<wchar_t>(cp437AsciiStandIn(cell.character)),
+    wchar_t text[2] = {hostGlyph != 0     ? static_cast<wchar_t>(hostGlyph)
+                       : unicodeGlyphs ? static_cast<wchar_t>(cp437Glyph(cell.character))
+                                       : static_cast<wchar_t>(cp437AsciiStandIn(cell.character)),
                        0};
     cchar_t glyph;
     setcchar(&glyph, text, look.attributes, look.pair, nullptr);
@@ -87,10 +89,14 @@ void paintScreen(const Screen& screen, bool whole) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             Cell cell = screen.cells[row][column];
+            char32_t hostGlyph = unicodeGlyphs ? hostGlyphShown(cell, screen.hostGlyphs[row][column]) : 0;
             Cell& old = shown[row][column];
-            if (shownValid && old.character == cell.character && old.attribute == cell.attribute) continue;
-            drawCell(row, column, cell);
+            if (shownValid && old.character == cell.character && old.attribute == cell.attribute &&
+                shownHostGlyph[row][column] == hostGlyph)
+                continue;
+            drawCell(row, column, cell, hostGlyph);
             old = cell;
+            shownHostGlyph[row][column] = hostGlyph;
         }
     // A smaller terminal shows only part: the rest is painted when it grows,
     // as every resize paints the whole screen.

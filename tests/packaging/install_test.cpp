@@ -1,0 +1,182 @@
+// make install into a staging folder (DESTDIR) and make uninstall: the files
+// that land, the installed jox working in a real terminal, its --help on
+// the terminal's own screen, and nothing left behind.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Prefix = "/usr/local";
+
+struct InstalledFile {
+    const char* path;    // under the prefix
+    const char* source;  // what it is a copy of: relative to the build or the source folder
+    bool fromBuild;
+    unsigned mode;
+};
+
+const InstalledFile InstalledFiles[] = {
+    {"bin/jox", "jox", true, 0755},
+    {"share/man/man1/jox.1", "man/jox.1", false, 0644},
+    {"share/jox/jox.bash", "contrib/jox.bash", false, 0644},
+    {"share/jox/jox.zsh", "contrib/jox.zsh", false, 0644},
+    {"share/jox/jox.fish", "contrib/jox.fish", false, 0644},
+    {"share/jox/jox15.cfg", "jox15.cfg", true, 0644},
+};
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The regular files under `root`, as paths relative to it, sorted.
+std::vector<std::string> filesUnder(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class Install : public ::testing::Test {
+protected:
+    fs::path stage;   // DESTDIR
+    fs::path prefix;  // the prefix inside it
+    TmuxSession session;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "jox-install-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        stage = pattern;
+        prefix = stage / fs::path(Prefix).relative_path();
+        std::string command = "DESTDIR=" + quoted(stage.string()) + " " + quoted(JOX_CMAKE) + " --install " +
+                              quoted(JOX_BUILD_DIR) + " --prefix " + Prefix + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    void TearDown() override {
+        stopTmux(&session);
+        std::error_code ignored;
+        fs::remove_all(stage, ignored);
+    }
+
+    void startInstalled(const std::vector<std::string>& arguments, const std::string& folder, int height) {
+        TmuxStart how;
+        how.command = {(prefix / "bin/jox").string()};
+        how.command.insert(how.command.end(), arguments.begin(), arguments.end());
+        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder}};
+        how.workingDirectory = folder;
+        how.height = height;
+        std::string error;
+        ASSERT_TRUE(startTmux(&session, how, &error)) << error;
+    }
+};
+
+TEST_F(Install, PutsEachFileInItsPlace) {
+    std::vector<std::string> expected;
+    for (const InstalledFile& file : InstalledFiles) expected.push_back(file.path);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesUnder(prefix), expected);
+    EXPECT_EQ(filesUnder(stage).size(), expected.size()) << "nothing outside the prefix";
+
+    for (const InstalledFile& file : InstalledFiles) {
+        fs::path installed = prefix / file.path;
+        struct stat facts;
+        ASSERT_EQ(stat(installed.c_str(), &facts), 0) << file.path;
+        EXPECT_EQ(facts.st_mode & 07777, file.mode) << file.path;
+        if (file.fromBuild && std::string(file.path) == "bin/jox") continue;  // may be stripped
+        fs::path source = fs::path(file.fromBuild ? JOX_BUILD_DIR : JOX_SOURCE_DIR) / file.source;
+        EXPECT_EQ(contents(installed), contents(source)) << file.path;
+    }
+}
+
+TEST_F(Install, InstalledJoxShowsItsListing) {
+    fs::path folder = stage / "home";
+    fs::create_directories(folder / "projects");
+    // Entries list in the order they were made, told apart by birth times
+    // of a few milliseconds' grain.
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    std::ofstream(folder / "notes.txt") << "x";
+    ASSERT_NO_FATAL_FAILURE(startInstalled({}, folder.string(), 25));
+    ASSERT_TRUE(waitForText(session, "FILES  :  2")) << captureText(session);
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(0, 18), "  PATH   :  C:\\*.*");
+    EXPECT_EQ(lines[3].substr(0, 23), " PROJECTS        <DIR> ");
+    EXPECT_EQ(lines[4].substr(0, 22), "    NOTES.TXT        1");
+    EXPECT_EQ(paneFormat(session, "#{alternate_on}"), "1");
+    sendKeys(session, {"Escape"});
+    EXPECT_EQ(waitForExit(session), 0);
+    EXPECT_EQ(paneFormat(session, "#{alternate_on}"), "0");
+    EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+}
+
+// --help and a mistyped option write on the terminal's own screen and
+// leave it as it was; the usage fits an 80 x 24 terminal with the prompt.
+struct OptionCase {
+    const char* name;
+    const char* argument;
+    int status;
+    const char* firstLine;
+};
+
+const OptionCase OptionCases[] = {
+    {"Help", "--help", 0, "Usage: jox [PATH]          browse PATH, or the current directory"},
+    {"UnknownOption", "-q", 2, "jox: unknown option '-q' (a folder of that name: jox -- -q)"},
+};
+
+class InstalledOption : public Install, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(InstalledOption, WritesOnThePrimaryScreen) {
+    const OptionCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startInstalled({c.argument}, stage.string(), 24));
+    EXPECT_EQ(waitForExit(session), c.status);
+    // The user's own line above stays, unless the output scrolled it away.
+    std::vector<std::string> lines = captureLines(session);
+    if (!lines.empty() && lines[0] == UserScreenLine) lines.erase(lines.begin());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.firstLine) << captureText(session);
+    EXPECT_NE(captureText(session).find("More in the manual: man jox"), std::string::npos)
+        << captureText(session);
+    EXPECT_EQ(paneFormat(session, "#{alternate_on}"), "0");
+    EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(, InstalledOption, ::testing::ValuesIn(OptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Install, UninstallRemovesWhatWasInstalled) {
+    std::ofstream(prefix / "bin/other") << "not ours";
+    std::string command = "make -s -C " + quoted(JOX_SOURCE_DIR) +
+                          " uninstall DESTDIR=" + quoted(stage.string()) + " PREFIX=" + Prefix +
+                          " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(filesUnder(stage), std::vector<std::string>{"usr/local/bin/other"});
+    EXPECT_FALSE(fs::exists(prefix / "share/jox"));
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#!/bin/sh
+# man_page_test.sh JOX.1: the manual page passes both roff checkers without a
+# word and renders with man.
+set -u
+page=$1
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed"
+[ -z "$warnings" ] || fail "groff: $warnings"
+warnings=$(mandoc -T lint -W all "$page" 2>&1) || fail "mandoc failed: $warnings"
+[ -z "$warnings" ] || fail "mandoc: $warnings"
+
+rendered=$(MANWIDTH=80 MANPAGER=cat man -l "$page" 2>&1) || fail "man -l failed"
+case $rendered in
+  JOX\(1\)*) ;;
+  *) fail "man -l shows: $(printf '%s\n' "$rendered" | head -n 3)" ;;
+esac
+printf '%s\n' "$rendered" | grep -q '^NAME' || fail "man -l: no NAME section"
+# Nothing in the page leaves its 80 columns.
+printf '%s\n' "$rendered" | awk 'length($0) > 80 { bad = 1 } END { exit bad }' || fail "man -l: a line past 80 columns"
+
+[ "$failures" = 0 ] && echo "manual page: all passed"
+exit "$failures"
