@@ -25,4 +25,31 @@ UserConfiguration::~UserConfiguration() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+EnvironmentChange::EnvironmentChange(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    hadOld_ = old != nullptr;
+    if (hadOld_) old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+EnvironmentChange::~EnvironmentChange() {
+    if (hadOld_)
+        setenv(name_, old_.c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
+namespace {
+
+std::string drivesInForce() {
+    const char* drives = std::getenv("JOX_DRIVES");
+    return drives != nullptr ? drives : "";
+}
+
+}  // namespace
+
+ConfiguredRun::ConfiguredRun()
+    : drives_("JOX_DRIVES", drivesInForce() + configuration_.driveEntry()),
+      configHome_("XDG_CONFIG_HOME", configuration_.home()) {}
+
 }  // namespace fixture

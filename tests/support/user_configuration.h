@@ -26,4 +26,31 @@ private:
     std::string folder_;
 };
 
+// An environment variable set for the object's life, then put back.
+class EnvironmentChange {
+public:
+    EnvironmentChange(const char* name, const std::string& value);
+    ~EnvironmentChange();
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+
+private:
+    const char* name_;
+    bool hadOld_;
+    std::string old_;
+};
+
+// The configuration given to a headless run of the program in this
+// process: drive Z added to the JOX_DRIVES in force (make it after the
+// platform's drives are set, e.g. after startIn) and XDG_CONFIG_HOME.
+class ConfiguredRun {
+public:
+    ConfiguredRun();
+
+private:
+    UserConfiguration configuration_;
+    EnvironmentChange drives_;
+    EnvironmentChange configHome_;
+};
+
 }  // namespace fixture

@@ -57,50 +57,8 @@ void sparseFile(const fixture::TempFolder& drive, const std::string& relative, u
         throw std::runtime_error("cannot size " + drive.host(relative));
 }
 
-namespace {
-
-// An environment variable set for a while and then put back as it was.
-class EnvironmentChange {
-public:
-    EnvironmentChange(const char* name, const std::string& value) : name_(name) {
-        const char* old = std::getenv(name);
-        hadOld_ = old != nullptr;
-        if (hadOld_) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentChange() {
-        if (hadOld_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvironmentChange(const EnvironmentChange&) = delete;
-    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
-
-private:
-    const char* name_;
-    bool hadOld_;
-    std::string old_;
-};
-
-// The configuration as the drives and the environment give it to the program.
-class ProvidedConfiguration {
-public:
-    ProvidedConfiguration()
-        : drives_("JOX_DRIVES", std::string(std::getenv("JOX_DRIVES") ? std::getenv("JOX_DRIVES") : "") +
-                                    configuration_.driveEntry()),
-          configHome_("XDG_CONFIG_HOME", configuration_.home()) {}
-
-private:
-    fixture::UserConfiguration configuration_;
-    EnvironmentChange drives_;
-    EnvironmentChange configHome_;
-};
-
-}  // namespace
-
 int runJox(std::initializer_list<const char*> arguments) {
-    ProvidedConfiguration configuration;
+    fixture::ConfiguredRun configuration;
     std::vector<const char*> argv{"jox"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
