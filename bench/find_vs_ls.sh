@@ -44,7 +44,14 @@ echo "$find_ $ls_" | awk '{ printf "  ls time / find_bench time: %.2f\n", $3 / $
 
 if command -v tmux > /dev/null && [ -x "$build/jox" ]; then
   socket="jox-find-bench-$$"
-  tmux -L "$socket" new-session -d -x 100 -y 30 "cd $folder && exec env JOX_DRIVES=C=$folder $build/jox"
+  # A configuration of the user's on a drive of its own, so that jox does
+  # not ask where the file is.
+  config=$(mktemp -d /tmp/jox-find-bench-config-XXXXXX)
+  mkdir "$config/jox"
+  head -c 2448 /dev/zero > "$config/jox/jox15.cfg"
+  chmod 600 "$config/jox/jox15.cfg"
+  tmux -L "$socket" new-session -d -x 100 -y 30 \
+    "cd $folder && exec env JOX_DRIVES=C=$folder,Z=$config XDG_CONFIG_HOME=$config $build/jox"
   tries=0
   until tmux -L "$socket" capture-pane -p 2> /dev/null | grep -q "FILES  :  100000"; do
     tries=$((tries + 1))
@@ -56,5 +63,6 @@ if command -v tmux > /dev/null && [ -x "$build/jox" ]; then
   tmux -L "$socket" send-keys Escape
   sleep 0.3
   tmux -L "$socket" kill-server 2> /dev/null || true
+  rm -rf "$config"
   echo "  jox showing the folder: peak $peak KiB (8 MiB is 8192)"
 fi

@@ -38,6 +38,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
+# jox starts with a configuration of the user's, found where the lookup
+# ends (every slot empty), so that it does not ask where the file is.
+mkdir -p "$folder/config/jox"
+head -c 2448 /dev/zero > "$folder/config/jox/jox15.cfg"
+chmod 600 "$folder/config/jox/jox15.cfg"
+
 for count in 10000 100000; do
   mkdir "$folder/e$count"
   (cd "$folder/e$count" && seq -f 'file%06g.txt' 0 $((count - 1)) | xargs touch)
@@ -76,7 +82,7 @@ command -v mc >/dev/null 2>&1 && programs="$programs mc"
 
 command_of() {
   case $1 in
-    jox) echo "$jox" ;;
+    jox) echo "env XDG_CONFIG_HOME=$folder/config $jox" ;;
     bare_floor) echo "$floor ." ;;
     nnn) echo "nnn" ;;
     mc) echo "mc" ;;

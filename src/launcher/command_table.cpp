@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 
 int createCommandTable() {
-    launcher.commandTable = static_cast<uint8_t*>(allocate(CommandSlots * CommandSlotSize));
+    launcher.commandTable = static_cast<uint8_t*>(allocate(CommandTableSize));
     if (launcher.commandTable == nullptr) return 1;
     for (int slot = 0; slot < CommandSlots; ++slot) {
         uint8_t* record = commandSlot(slot);
@@ -24,3 +24,5 @@ void releaseCommandTable() {
 }
 
 uint8_t* commandSlot(int slot) { return launcher.commandTable + slot * CommandSlotSize; }
+
+const char* commandText(int slot) { return reinterpret_cast<const char*>(commandSlot(slot)); }

@@ -124,6 +124,16 @@ FreeSpace getFreeSpace(int drive);  // 1 is A
 // Full DOS path of the first match: the current directory, then each PATH
 // folder in order. 0 and the path in buffer (67 bytes), or -1.
 int searchPath(const char* name, char* buffer);
+// A file whose contents the program obeys (its commands run with the user's
+// rights at one key): a regular file of the user's own or root's that no
+// one else may write.
+bool isTrustedFile(const char* path);
+// The configuration file `name` where the user keeps it: the current
+// directory, each PATH folder, then the user's configuration folder
+// ($XDG_CONFIG_HOME/jox, else ~/.config/jox) where a drive holds it. Files
+// that are not trusted (isTrustedFile) are passed over, and *passedOver
+// tells that one was. 0 and the DOS path in buffer (67 bytes), or -1.
+int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 
 // The host name of the entry a name of the current directory stands for,
 // where it is not that name itself (an alias, another case, characters the
@@ -268,14 +278,35 @@ enum RunError {
 };
 
 // The exit status, or the negated RunError when the program did not start.
+// The program file is run by its own path, never looked up along PATH; the
+// argument is split at blanks into the program's arguments.
 int runProgram(const char* path, const char* argument);
-// 0, or -1 with lastRunError() telling why.
+// Whether runProgram can start the file as a program although its
+// extension does not say so: a regular file the user may execute.
+bool isUserProgram(const char* path);
+// Runs the command line through the command interpreter (COMSPEC, else
+// /bin/sh) and waits. 0, or -1 with lastRunError() telling why; a line
+// longer than the host can hand over is TooLong. When the interpreter ends
+// in another directory of a mapped drive, that directory and its drive
+// become current, as a child's change of directory always did.
 int runCommandLine(const char* command);
-// The path as one word for a command line: the file it names, quoted so
-// that the interpreter takes every character of its name as it is. 0, or -1
-// when it names nothing on a drive, cannot be given in the console's code
-// page, or does not fit in `size` bytes.
+// Runs a batch file through the interpreter, with the parameters as typed
+// for it, and follows the directory it ends in as runCommandLine does. 0,
+// or -1 with lastRunError(); TooLong when the name, a blank and the
+// parameters pass 123 characters.
+int runBatchFile(const char* path, const char* parameters);
+// Words for a command line, in the console's code page like the rest of
+// it, quoted so that the interpreter takes every character as it is (a host
+// name may hold blanks, quotes, $, ; or a newline) and runs nothing of it.
+// 0, or -1 when it names nothing or does not fit in `size` bytes.
+//   shellWordOfPath: the host path of the file or folder a DOS path names.
+//   shellWordOfName: the host name of an entry of the current directory
+//     (".." and "." as they are), with "./" before a name that begins with
+//     '-', so that no command takes it for an option.
+//   shellWordOfText: the text itself.
 int shellWordOfPath(const char* path, char* buffer, size_t size);
+int shellWordOfName(const char* name, char* buffer, size_t size);
+int shellWordOfText(const char* text, char* buffer, size_t size);
 RunError lastRunError();
 [[noreturn]] void exitProgram(int code);
 

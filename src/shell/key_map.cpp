@@ -8,6 +8,7 @@
 #include "fileops/delete.h"
 #include "fileops/make_directory.h"
 #include "fileops/rename.h"
+#include "launcher/command_editor.h"
 #include "launcher/command_run.h"
 #include "platform/keys.h"
 #include "shell/help.h"
@@ -79,6 +80,7 @@ struct KeyBinding {
 constexpr int NoSlot = -1;
 
 constexpr KeyBinding KeyMap[] = {
+    {CharTab, editCommandTable, NoSlot},
     {CharEnter, enterOnSelected, NoSlot},
     {'+', showBrief, NoSlot},
     {'-', showFull, NoSlot},

@@ -11,6 +11,8 @@
 #include "dirmodel/entry_table.h"
 #include "dirmodel/path.h"
 #include "launcher/command_table.h"
+#include "launcher/config_load.h"
+#include "launcher/launcher_state.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/last_directory.h"
@@ -103,6 +105,8 @@ int joxMain(int argc, char** argv) {
     char start[StartArgumentSize + 2];
     translateStartArgument(argc > 1 ? argv[1] : nullptr, start);
     setPathFromSpec(start);
+    launcher.childVideoMode = shell.startupVideoMode;
+    loadConfiguration();
 
     hideCursor();
     clearWindow();

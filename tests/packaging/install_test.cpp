@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
+#include "support/user_configuration.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,7 @@ protected:
     fs::path stage;   // DESTDIR
     fs::path prefix;  // the prefix inside it
     TmuxSession session;
+    fixture::UserConfiguration configuration;
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jox-install-XXXXXX").string();
@@ -88,7 +90,8 @@ protected:
         TmuxStart how;
         how.command = {(prefix / "bin/jox").string()};
         how.command.insert(how.command.end(), arguments.begin(), arguments.end());
-        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder}};
+        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+                           {"XDG_CONFIG_HOME", configuration.home()}};
         how.workingDirectory = folder;
         how.height = height;
         std::string error;

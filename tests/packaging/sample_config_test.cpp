@@ -1,9 +1,6 @@
 // The sample jox15.cfg that ships with jox, taken by the program itself: found
 // in the folder jox starts in, it loads without a word and fills all 36 slots
 // with its records.
-//
-// Disabled until the program loads its configuration at start-up: enable it
-// then by dropping DISABLED_ from the suite's name.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,9 +19,9 @@
 
 namespace {
 
-class DISABLED_SampleConfiguration : public fixture::DriveTest {};
+class SampleConfiguration : public fixture::DriveTest {};
 
-TEST_F(DISABLED_SampleConfiguration, LoadsWithoutAMessage) {
+TEST_F(SampleConfiguration, LoadsWithoutAMessage) {
     std::ifstream in(JOX_BUILD_DIR "/jox15.cfg", std::ios::binary);
     std::stringstream sample;
     sample << in.rdbuf();

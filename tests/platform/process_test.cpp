@@ -1,7 +1,7 @@
 // Child programs on the real system: what they are given (arguments, the
 // working directory, the environment, default signals), how a failure to
-// start is told apart from a program's own exit status, and paths quoted
-// into a command line.
+// start is told apart from a program's own exit status, the directory an
+// interpreter ends in, and names and paths quoted into a command line.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -109,15 +109,84 @@ TEST_F(Processes, ACommandLineRunsThroughTheShellWithTheEnvironment) {
     unsetenv("JOX_TEST_MARK");
     EXPECT_EQ(drive.contents("work/env.txt"), "marked");
 
-    std::string longest = "echo ";
-    longest += std::string(123 - longest.size() - 8, 'x') + " > a.txt";
-    ASSERT_EQ(longest.size(), 123u);
-    EXPECT_EQ(runCommandLine(longest.c_str()), 0);
-    EXPECT_TRUE(drive.exists("work/a.txt"));
-
-    const std::string tooLong = longest + " ";
+    // Lines are measured by the launcher as the user composed them; the
+    // host's own limit is what remains here.
+    const std::string hostSized = "echo " + std::string(4000, 'x') + " > a.txt";
+    EXPECT_EQ(runCommandLine(hostSized.c_str()), 0);
+    EXPECT_EQ(drive.contents("work/a.txt").size(), 4001u);
+    const std::string tooLong = "echo " + std::string(200000, 'x');
     EXPECT_EQ(runCommandLine(tooLong.c_str()), -1);
     EXPECT_EQ(lastRunError(), RunTooLong);
+}
+
+struct DirectoryCase {
+    const char* name;
+    const char* line;
+    const char* directory;  // current afterwards
+    int drive;
+};
+
+class ChildDirectory : public Processes, public ::testing::WithParamInterface<DirectoryCase> {};
+
+// The directory the interpreter ends in becomes current when a drive holds it.
+TEST_P(ChildDirectory, IsFollowedWhenADriveHoldsIt) {
+    const DirectoryCase& c = GetParam();
+    drive.folder("work/sub dir/deeper");
+    drive.folder("other");
+    EXPECT_EQ(runCommandLine(c.line), 0);
+    char current[65] = {};
+    getCurrentDirectory(current);
+    EXPECT_STREQ(current, c.directory);
+    EXPECT_EQ(getCurrentDrive(), c.drive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChildDirectory,
+    ::testing::Values(DirectoryCase{"Unchanged", "true", "WORK", 2},
+                      DirectoryCase{"Down", "cd 'sub dir/deeper'", "WORK\\SUBD~QB8\\DEEPER", 2},
+                      DirectoryCase{"ThenExit", "cd ../other && exit 5", "OTHER", 2},
+                      DirectoryCase{"ThroughALinkAndSubshell", "ln -s ../other link; cd link; (cd /)", "OTHER", 2},
+                      DirectoryCase{"OutsideEveryDrive", "cd /", "WORK", 2},
+                      DirectoryCase{"RemovedBehindIt", "mkdir gone; cd gone; rmdir ../gone", "WORK", 2}),
+    [](const ::testing::TestParamInfo<DirectoryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Processes, AnInterpreterThatIsNoPosixShellLeavesTheDirectoryAlone) {
+    drive.folder("work/sub");
+    program("cmd.exe", "#!/bin/sh\ncd sub\n");
+    setenv("COMSPEC", drive.host("cmd.exe").c_str(), 1);
+    EXPECT_EQ(runCommandLine("CD SUB"), 0);
+    char current[65] = {};
+    getCurrentDirectory(current);
+    EXPECT_STREQ(current, "WORK");
+}
+
+TEST_F(Processes, ABatchFileIsReadByTheInterpreterWithItsParametersAsTyped) {
+    drive.folder("work/sub");
+    drive.fileWith("work/run.bat", "printf '%s|' \"$@\" > sub/said.txt\ncd sub\n");  // no execute bit
+    EXPECT_EQ(runBatchFile("RUN.BAT", "one 'two three' $HOME"), 0);
+    EXPECT_EQ(drive.contents("work/sub/said.txt"), "one|two three|" + std::string(std::getenv("HOME")) + "|");
+    char current[65] = {};
+    getCurrentDirectory(current);
+    EXPECT_STREQ(current, "WORK\\SUB");
+
+    ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
+    const std::string most(123 - 8, 'a');  // RUN.BAT, a blank and the parameters
+    EXPECT_EQ(runBatchFile("RUN.BAT", most.c_str()), 0);
+    EXPECT_EQ(runBatchFile("RUN.BAT", (most + "a").c_str()), -1);
+    EXPECT_EQ(lastRunError(), RunTooLong);
+    ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
+    EXPECT_EQ(runBatchFile("NONE.BAT", ""), -1);
+    EXPECT_EQ(lastRunError(), RunNotFound);
+}
+
+TEST_F(Processes, AUserProgramIsARegularFileTheUserMayExecute) {
+    program("work/tool", "#!/bin/sh\n");
+    program("work/notes", "text", false);
+    drive.folder("work/folder");
+    EXPECT_TRUE(isUserProgram("TOOL"));
+    EXPECT_FALSE(isUserProgram("NOTES"));
+    EXPECT_FALSE(isUserProgram("FOLDER"));
+    EXPECT_FALSE(isUserProgram("NONE"));
 }
 
 TEST_F(Processes, TheInterpreterIsComspecWhenSet) {
@@ -136,26 +205,56 @@ TEST_F(Processes, TheInterpreterIsComspecWhenSet) {
     EXPECT_EQ(lastRunError(), RunBadFormat);
 }
 
-TEST_F(Processes, APathGoesIntoACommandLineAsOneQuotedWord) {
-    drive.folder("work/q/my dir");
-    drive.fileWith("work/q/my dir/it's $1;.txt", "quoted");
-    drive.folder("work/a");
-    drive.fileWith("work/a/caf\xC3\xA9.txt", "accented");
-    char word[200];
-    for (const char* folder : {"C:\\WORK\\Q", "C:\\WORK\\A"}) {
-        std::string path = onlyEntryOf(folder);
-        if (std::string(folder).back() == 'Q') path = onlyEntryOf(path);
-        ASSERT_EQ(shellWordOfPath(path.c_str(), word, sizeof word), 0) << path;
+// Host names with every character a shell could act on, and bytes the
+// console's code page cannot hold. Each word, given to the shell, names
+// exactly its file and runs nothing.
+const char* const AwkwardNames[] = {
+    "my file.txt", "it's $1;.txt", "`touch ran`", "$(touch ran)", "a\"b\\c", "new\nline", "tab\there",
+    "semi;colon&amp|pipe>", "*", "-rf", "caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC", "\xFF\xFE bad utf8",
+    "\xCE\xB2" "eta",  // a Greek beta, which code page 437 only has the look of
+};
+
+TEST_F(Processes, AWordForTheShellNamesItsFileAndRunsNothing) {
+    char word[400];
+    drive.keepCreationOrder = false;
+    for (const char* name : AwkwardNames) {
+        drive.folder("work/in");
+        drive.fileWith(std::string("work/in/") + name, name);
+        std::string path = onlyEntryOf("C:\\WORK\\IN");
+        ASSERT_FALSE(path.empty()) << name;
+
+        ASSERT_EQ(shellWordOfPath(path.c_str(), word, sizeof word), 0) << name;
         EXPECT_EQ(runCommandLine(("cat " + std::string(word) + " > out.txt").c_str()), 0);
-        EXPECT_EQ(drive.contents("work/out.txt"), std::string(folder).back() == 'Q' ? "quoted" : "accented")
-            << word;
+        EXPECT_EQ(drive.contents("work/out.txt"), name) << word;
+
+        ASSERT_EQ(changeDirectory("C:\\WORK\\IN"), 0);
+        const std::string dosName = path.substr(path.rfind('\\') + 1);
+        ASSERT_EQ(shellWordOfName(dosName.c_str(), word, sizeof word), 0) << name;
+        EXPECT_EQ(runCommandLine(("printf '%s' " + std::string(word) + " > ../out.txt").c_str()), 0);
+        std::string expected = name[0] == '-' ? std::string("./") + name : std::string(name);
+        EXPECT_EQ(drive.contents("work/out.txt"), expected) << word;
+        ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
+
+        EXPECT_FALSE(drive.exists("work/ran")) << name;
+        EXPECT_FALSE(drive.exists("work/in/ran")) << name;
+        std::filesystem::remove_all(drive.host("work/in"));
     }
+}
+
+TEST_F(Processes, WordsOfNamesTextsAndPathsThatCannotBeGiven) {
+    char word[200];
+    drive.folder("work/a");
     EXPECT_EQ(shellWordOfPath("C:\\WORK\\A", word, 5), -1);  // no room
     EXPECT_EQ(shellWordOfPath("Q:\\X.TXT", word, sizeof word), -1);
-
-    drive.folder("work/j");
-    drive.fileWith("work/j/\xE6\x97\xA5.txt", "");  // no code page 437 form
-    EXPECT_EQ(shellWordOfPath(onlyEntryOf("C:\\WORK\\J").c_str(), word, sizeof word), -1);
+    EXPECT_EQ(shellWordOfName("NONE.TXT", word, sizeof word), -1);
+    EXPECT_EQ(shellWordOfName("A\\B", word, sizeof word), -1);  // a name, not a path
+    ASSERT_EQ(shellWordOfName("..", word, sizeof word), 0);
+    EXPECT_STREQ(word, "'..'");
+    ASSERT_EQ(shellWordOfText("*.*", word, sizeof word), 0);
+    EXPECT_STREQ(word, "'*.*'");
+    ASSERT_EQ(shellWordOfText("it's", word, sizeof word), 0);
+    EXPECT_STREQ(word, "'it'\\''s'");
+    EXPECT_EQ(shellWordOfText("*.*", word, 5), -1);
 }
 
 }  // namespace

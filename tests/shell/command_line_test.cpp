@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "shell/command_line.h"
 #include "support/fixture.h"
+#include "support/user_configuration.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TEST_P(DashFolder, OpensAsTheStartArgument) {
     ASSERT_EQ(line.request, CommandLineRequest::Listing);
     headless::pushCheck([] { EXPECT_EQ(fixture::textAt(1, 1, 24), "  PATH   :  C:\\-NAME\\*.*"); });
     headless::pushKey(keys::Escape);
+    fixture::ConfiguredRun configuration;
     EXPECT_EQ(headless::runJox(line.argc, line.argv), 0);
 }
 

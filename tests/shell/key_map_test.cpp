@@ -136,14 +136,21 @@ TEST_P(KeyMapKeys, RunItsCommand) {
 INSTANTIATE_TEST_SUITE_P(, KeyMapKeys, ::testing::ValuesIn(KeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Tab and Ctrl+I open the command editor; leaving it gives the listing back
+// as it was, the count of keys without a command untouched.
 TEST_F(KeyMap, CtrlIActsAsTab) {
-    std::string afterTab;
-    pushKey(keys::Tab);
-    pushCheck([&afterTab] { afterTab = cellsOf(1, 1, 80, 25) + char(shell.strayKeyCount); });
-    pushKey(ctrl('I', 0x17));
-    pushCheck([&afterTab] {
-        EXPECT_EQ(cellsOf(1, 1, 80, 25) + char(shell.strayKeyCount - 1), afterTab);
-    });
+    std::string listingBefore;
+    pushCheck([&listingBefore] { listingBefore = cellsOf(1, 1, 80, 25); });
+    for (uint16_t key : {keys::Tab, ctrl('I', 0x17)}) {
+        pushKey(key);
+        pushCheck([] { EXPECT_EQ(textAt(6, 1, 25), "Use arrow keys to move, p"); });
+        pushKey(keys::Escape);
+        pushKey(keys::ascii('n'));
+        pushCheck([&listingBefore] {
+            EXPECT_EQ(cellsOf(1, 1, 80, 25), listingBefore);
+            EXPECT_EQ(shell.strayKeyCount, 0);
+        });
+    }
     viewfixture::runJox();
 }
 

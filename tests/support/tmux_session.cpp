@@ -169,6 +169,9 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
     if (start.term.empty()) script << "unset TERM\n";
     script << "printf '%s\\n' " << quoted(UserScreenLine) << "\n";
     script << "stty -g > \"$d/modes.before\"\n";
+    // Ctrl+C in the pane is for the program, as the user's own shell keeps
+    // it for the job in front; the program gets the default back at exec.
+    script << "trap : INT QUIT\n";
     // A sanitized program must meet its fatal signals itself, as the real
     // one does, to give the terminal back.
     script << "export ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:detect_leaks=0\n";

@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
+#include "support/user_configuration.h"
 
 namespace viewfixture {
 
@@ -57,6 +58,7 @@ void sparseFile(const fixture::TempFolder& drive, const std::string& relative, u
 }
 
 int runJox(std::initializer_list<const char*> arguments) {
+    fixture::ConfiguredRun configuration;
     std::vector<const char*> argv{"jox"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);

@@ -21,7 +21,8 @@ void setDosAttributes(const std::string& host, uint8_t attribute);
 void sparseFile(const fixture::TempFolder& drive, const std::string& relative, uint64_t size);
 
 // `jox` with these arguments on the headless console, with the keys and
-// checks scripted before; the exit code (-1 when the script ran out).
+// checks scripted before; the exit code (-1 when the script ran out). The
+// user has a configuration file (support/user_configuration.h).
 int runJox(std::initializer_list<const char*> arguments = {});
 
 // The screen as text and attribute layers, one line per row; the cells of

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
+#include "support/user_configuration.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,7 @@ constexpr int Cyan256 = 37, Red256 = 124, Magenta256 = 127;
 
 class FileKeys : public ::testing::Test {
 protected:
+    fixture::UserConfiguration configuration;
     TmuxSession session;
     std::string folder;
 
@@ -59,7 +61,10 @@ protected:
         TmuxStart how;
         how.command = {binary};
         how.environment = {
-            {"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder}, {"JOX_LASTDIR", folder + "/lastdir"}};
+            {"LC_ALL", "C.UTF-8"},
+            {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+            {"XDG_CONFIG_HOME", configuration.home()},
+            {"JOX_LASTDIR", folder + "/lastdir"}};
         how.workingDirectory = in.empty() ? folder : folder + "/" + in;
         std::string error;
         ASSERT_TRUE(startTmux(&session, how, &error)) << error;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
+#include "support/user_configuration.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,11 @@ TEST(HostNameLine, ShowsTheNameAsItIsWithControlsAsGlyphs) {
 
     const char* binary = std::getenv("JOX_BINARY");
     ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
+    fixture::UserConfiguration configuration;
     TmuxStart how;
     how.command = {binary};
-    how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder}};
+    how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+                           {"XDG_CONFIG_HOME", configuration.home()}};
     how.workingDirectory = folder;
     TmuxSession session;
     std::string error;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
+#include "support/user_configuration.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ class Jox : public ::testing::Test {
 protected:
     TmuxSession session;
     std::string folder;
+    fixture::UserConfiguration configuration;
     // Set before start: TERM in the pane, more of the environment, and the
     // program's arguments.
     std::string term = "tmux-256color";
@@ -65,8 +67,8 @@ protected:
         TmuxStart how;
         how.command = {binary};
         how.command.insert(how.command.end(), arguments.begin(), arguments.end());
-        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder},
-                           {"JOX_LASTDIR", folder + "/lastdir"}};
+        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+                           {"XDG_CONFIG_HOME", configuration.home()}, {"JOX_LASTDIR", folder + "/lastdir"}};
         how.environment.insert(how.environment.end(), environment.begin(), environment.end());
         how.term = term;
         how.width = width;
@@ -170,7 +172,7 @@ TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
 }
 
 TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
-    environment = {{"JOX_DRIVES", "C=" + folder + ",D=" + folder + "/tools"}};
+    environment = {{"JOX_DRIVES", "C=" + folder + ",D=" + folder + "/tools" + configuration.driveEntry()}};
     struct ArgumentCase {
         const char* argument;
         const char* header;
@@ -193,11 +195,12 @@ TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
 }
 
 TEST_F(Jox, EscapeSendsTheShellBackWhereTheStartFolderHadNoDosPath) {
-    // Every letter taken, none of them holding the folder the user is in.
+    // Every letter taken, none of them holding the folder the user is in
+    // (Z holds the user's configuration).
     std::string map;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
+    for (char letter = 'A'; letter < 'Z'; ++letter)
         map += std::string(map.empty() ? "" : ",") + letter + "=" + folder + "/tools";
-    environment = {{"JOX_DRIVES", map}};
+    environment = {{"JOX_DRIVES", map + configuration.driveEntry()}};
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForText(session, "PATH   :  C:\\*.*")) << captureText(session);
     sendKeys(session, {"Escape"});

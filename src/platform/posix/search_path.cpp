@@ -1,10 +1,14 @@
 // Looking for a file in the current directory and then along PATH. PATH is
 // the host's: a folder on it that no drive holds has no DOS form and is
-// passed over.
+// passed over. The configuration is looked for the same way and then in the
+// user's configuration folder, and only where no one but the user (or
+// root) could have written it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/dos_form.h"
@@ -12,11 +16,24 @@
 
 namespace {
 
-bool foundFile(const char* dosPath, char* buffer) {
+// What a file found must be, beyond being a file: anything, or trusted.
+enum class Wanted { AnyFile, TrustedFile };
+
+bool trusted(const struct stat& facts) {
+    return S_ISREG(facts.st_mode) && (facts.st_uid == getuid() || facts.st_uid == 0) &&
+           (facts.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A file that is there but not trusted is passed over, and *passedOver says so.
+bool foundFile(const char* dosPath, char* buffer, Wanted wanted = Wanted::AnyFile, bool* passedOver = nullptr) {
     ResolvedPath resolved;
     struct stat facts;
     if (resolvePath(dosPath, &resolved) != 0 || !resolved.exists) return false;
     if (stat(resolved.host, &facts) != 0 || S_ISDIR(facts.st_mode)) return false;
+    if (wanted == Wanted::TrustedFile && !trusted(facts)) {
+        *passedOver = true;
+        return false;
+    }
     if (3 + std::strlen(resolved.dos) > DosPathMax) return false;
     buffer[0] = static_cast<char>('A' + resolved.drive);
     buffer[1] = ':';
@@ -47,20 +64,57 @@ bool pathCandidate(const char* folder, size_t length, const char* name, char* ca
     return true;
 }
 
-}  // namespace
-
-int searchPath(const char* name, char* buffer) {
-    if (name[0] == '\0') return -1;
-    if (foundFile(name, buffer)) return 0;
-    if (std::strpbrk(name, "\\/:") != nullptr) return -1;
+// The current directory, then each PATH folder.
+bool foundAlongPath(const char* name, char* buffer, Wanted wanted, bool* passedOver) {
+    if (name[0] == '\0') return false;
+    if (foundFile(name, buffer, wanted, passedOver)) return true;
+    if (std::strpbrk(name, "\\/:") != nullptr) return false;
     const char* path = std::getenv("PATH");
     while (path && *path) {
         const char* end = std::strchr(path, ':');
         size_t length = end ? static_cast<size_t>(end - path) : std::strlen(path);
         char candidate[DosPathMax + 1];
-        if (pathCandidate(path, length, name, candidate) && foundFile(candidate, buffer)) return 0;
+        if (pathCandidate(path, length, name, candidate) && foundFile(candidate, buffer, wanted, passedOver))
+            return true;
         path += length;
         if (*path == ':') ++path;
     }
-    return -1;
+    return false;
+}
+
+// $XDG_CONFIG_HOME/jox/NAME, or ~/.config/jox/NAME when that is not set to
+// an absolute path, where a drive holds it.
+bool foundInConfigurationFolder(const char* name, char* buffer, bool* passedOver) {
+    const char* base = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (base != nullptr && base[0] == '/') {
+        folder = base;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return false;
+        folder = std::string(home) + "/.config";
+    }
+    std::string host = folder + "/jox/" + name;
+    char dosPath[DosPathMax + 1];
+    if (dosPathFromHost(host.c_str(), dosPath, sizeof dosPath) != 0) return false;
+    return foundFile(dosPath, buffer, Wanted::TrustedFile, passedOver);
+}
+
+}  // namespace
+
+int searchPath(const char* name, char* buffer) {
+    return foundAlongPath(name, buffer, Wanted::AnyFile, nullptr) ? 0 : -1;
+}
+
+int searchConfiguration(const char* name, char* buffer, bool* passedOver) {
+    *passedOver = false;
+    if (foundAlongPath(name, buffer, Wanted::TrustedFile, passedOver)) return 0;
+    return foundInConfigurationFolder(name, buffer, passedOver) ? 0 : -1;
+}
+
+bool isTrustedFile(const char* path) {
+    ResolvedPath resolved;
+    struct stat facts;
+    return resolvePath(path, &resolved) == 0 && resolved.exists && stat(resolved.host, &facts) == 0 &&
+           trusted(facts);
 }

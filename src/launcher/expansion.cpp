@@ -1,0 +1,102 @@
+#include "launcher/expansion.h"
+
+#include <cstring>
+
+#include "dirmodel/directory_model.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t ExpansionEnd = 200;
+constexpr size_t InterpreterLineLimit = 123;
+
+bool isSubstitution(const char* at) { return at[0] == '%' && at[1] >= 'A' && at[1] <= 'E'; }
+
+// Where the expansion proper begins: past the first word.
+size_t firstWordLength(const char* command) {
+    const char* blank = std::strchr(command, ' ');
+    return blank != nullptr ? static_cast<size_t>(blank - command) : std::strlen(command);
+}
+
+struct LineBuilder {
+    ExpandedLine* line;
+    size_t length;
+    bool full;
+
+    void append(const char* text, size_t count) {
+        if (full || length + count >= CommandLineSize) {
+            full = true;
+            return;
+        }
+        std::memcpy(line->text + length, text, count);
+        length += count;
+        line->text[length] = '\0';
+    }
+};
+
+// The host word of a substitution and the length of the text it stands for.
+bool substitute(char letter, const char* selectedName, const char* parameters, char* word, size_t* composed) {
+    const char* shown;
+    int made = 0;
+    switch (letter) {
+    case 'A':
+        shown = directory.currentPath;
+        made = shellWordOfPath(shown, word, CommandLineSize);
+        break;
+    case 'B':
+        if (selectedName == nullptr) return false;
+        shown = selectedName;
+        made = shellWordOfName(shown, word, CommandLineSize);
+        break;
+    case 'C':
+        shown = directory.fileMask;
+        made = shellWordOfText(shown, word, CommandLineSize);
+        break;
+    case 'D':
+        shown = directory.startPath;
+        made = shellWordOfPath(shown, word, CommandLineSize);
+        break;
+    default:
+        shown = parameters;
+        std::strcpy(word, parameters);
+        break;
+    }
+    *composed = std::strlen(shown);
+    return made == 0;
+}
+
+}  // namespace
+
+Expansion expandCommand(const char* command, const char* selectedName, const char* parameters,
+                        ExpandedLine* line) {
+    LineBuilder builder{line, 0, false};
+    line->text[0] = '\0';
+    size_t at = firstWordLength(command);
+    builder.append(command, at);
+    line->composedLength = at;
+    char word[CommandLineSize];
+    while (line->composedLength <= ExpansionEnd && command[at] != '\0') {
+        if (isSubstitution(command + at)) {
+            size_t composed;
+            if (!substitute(command[at + 1], selectedName, parameters, word, &composed)) return Expansion::NoWord;
+            builder.append(word, std::strlen(word));
+            line->composedLength += composed;
+            at += 2;
+        } else {
+            builder.append(command + at, 1);
+            line->composedLength += 1;
+            at += 1;
+        }
+    }
+    if (builder.full || line->composedLength > InterpreterLineLimit) return Expansion::TooLong;
+    return Expansion::Ready;
+}
+
+bool namesSelectedEntry(const char* command) {
+    for (const char* at = command + firstWordLength(command); *at != '\0'; ++at) {
+        if (!isSubstitution(at)) continue;
+        if (at[1] == 'B') return true;
+        ++at;
+    }
+    return false;
+}

@@ -1,0 +1,192 @@
+// The launcher with the real program in a real terminal: a command key hands
+// the terminal to the child in its normal state and takes it back whole
+// (also from a child that leaves it raw or on the alternate screen), the
+// pause on the child's screen, Ctrl+C for the child alone, and the command
+// editor on screen with the file it saves.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tmux_session.h"
+#include "support/user_configuration.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Blue256 = 19;
+constexpr size_t TableBytes = 36 * 68;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The table with these commands in the slots given; every other slot empty.
+struct SlotText {
+    int slot;
+    std::string text;
+    char ask, pause;
+};
+std::string tableWith(const std::vector<SlotText>& slots) {
+    std::string table;
+    for (int slot = 0; slot < 36; ++slot) table += std::string(66, '\0') + "ny";
+    for (const SlotText& s : slots) {
+        table.replace(static_cast<size_t>(s.slot) * 68, s.text.size(), s.text);
+        table[static_cast<size_t>(s.slot) * 68 + 66] = s.ask;
+        table[static_cast<size_t>(s.slot) * 68 + 67] = s.pause;
+    }
+    return table;
+}
+
+class Launcher : public ::testing::Test {
+protected:
+    TmuxSession session;
+    std::string folder;
+    fixture::UserConfiguration configuration;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "jox-launcher-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = fs::canonical(pattern).string();
+        std::ofstream(folder + "/alpha.txt") << "x";
+    }
+    void TearDown() override {
+        stopTmux(&session);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    void start(const std::string& table) {
+        std::ofstream(configuration.file(), std::ios::binary | std::ios::trunc) << table;
+        const char* binary = std::getenv("JOX_BINARY");
+        ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
+        TmuxStart how;
+        how.command = {binary};
+        how.environment = {{"LC_ALL", "C.UTF-8"},
+                           {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
+                           {"XDG_CONFIG_HOME", configuration.home()}};
+        how.workingDirectory = folder;
+        std::string error;
+        ASSERT_TRUE(startTmux(&session, how, &error)) << error;
+        ASSERT_TRUE(waitForText(session, "FILES  :")) << captureText(session);
+    }
+
+    std::string pane(const char* format) { return paneFormat(session, format); }
+
+    // The listing is on the program's screen again, the cursor hidden.
+    void expectListingBack() {
+        EXPECT_TRUE(waitForText(session, "ALPHA.TXT")) << captureText(session);
+        EXPECT_TRUE(waitForPane("#{alternate_on}", "1"));
+        EXPECT_TRUE(waitForPane("#{cursor_flag}", "0"));
+    }
+
+    // The terminal takes a moment to show what was sent.
+    bool waitForPane(const char* format, const char* value) {
+        for (int i = 0; i < 250; ++i) {
+            if (pane(format) == value) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void expectTerminalGivenBack() {
+        sendKeys(session, {"Escape"});
+        EXPECT_EQ(waitForExit(session), 0);
+        EXPECT_EQ(pane("#{alternate_on}"), "0");
+        EXPECT_TRUE(terminalModesRestored(session)) << terminalModes(session);
+    }
+};
+
+TEST_F(Launcher, ACommandKeyGivesTheTerminalToTheChildAndTakesItBack) {
+    ASSERT_NO_FATAL_FAILURE(start(tableWith({{0, "stty -a > modes.txt; echo CHILD-SAYS-HI", 'n', 'y'}})));
+    sendKeys(session, {"Space"});
+    ASSERT_TRUE(waitForText(session, "Hit any key to resume :")) << captureText(session);
+    std::string screen = captureText(session);
+    EXPECT_NE(screen.find("CHILD-SAYS-HI"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("FILES  :"), std::string::npos) << "the child has the user's own screen";
+    EXPECT_EQ(pane("#{alternate_on}"), "0");
+    EXPECT_EQ(pane("#{cursor_flag}"), "1");
+    std::string modes = readFile(folder + "/modes.txt");
+    EXPECT_NE(modes.find("icanon"), std::string::npos) << modes;
+    for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"})
+        EXPECT_EQ(modes.find(off), std::string::npos) << off << " in " << modes;
+
+    sendKeys(session, {"q"});
+    expectListingBack();
+    EXPECT_TRUE(waitForText(session, "MODES.TXT")) << captureText(session);
+    expectTerminalGivenBack();
+}
+
+TEST_F(Launcher, AChildThatLeavesTheTerminalRawOnTheAlternateScreenGetsItBackWhole) {
+    ASSERT_NO_FATAL_FAILURE(
+        start(tableWith({{1, "stty raw -echo; printf '\\033[?1049h\\033[2J\\033[?25l'; touch done", 'n', 'n'}})));
+    sendKeys(session, {"b"});
+    EXPECT_TRUE(waitForText(session, "DONE")) << captureText(session);
+    expectListingBack();
+    std::vector<std::string> lines = captureLines(session);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(0, 18), "  PATH   :  C:\\*.*");
+    EXPECT_EQ(lines[3].substr(0, 22), "    ALPHA.TXT        1") << captureText(session);
+    // The keys are read as before: Tab opens the editor, Escape and n leave it.
+    sendKeys(session, {"Tab"});
+    EXPECT_TRUE(waitForText(session, "Use arrow keys to move")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    EXPECT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
+    sendKeys(session, {"n"});
+    expectListingBack();
+    expectTerminalGivenBack();
+}
+
+TEST_F(Launcher, CtrlCEndsTheChildAndNotTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(start(tableWith({{2, "echo CHILD-WAITS; sleep 30", 'n', 'y'}})));
+    sendKeys(session, {"f"});
+    ASSERT_TRUE(waitForText(session, "CHILD-WAITS")) << captureText(session);
+    auto sent = std::chrono::steady_clock::now();
+    sendKeys(session, {"C-c"});
+    ASSERT_TRUE(waitForText(session, "Hit any key to resume :")) << captureText(session);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
+    sendKeys(session, {"q"});
+    expectListingBack();
+    expectTerminalGivenBack();
+}
+
+TEST_F(Launcher, TheEditorSavesWhatWasTypedByteForByte) {
+    const std::string before = tableWith({{1, "dir", 'y', 'n'}});
+    ASSERT_NO_FATAL_FAILURE(start(before));
+    sendKeys(session, {"Tab"});
+    ASSERT_TRUE(waitForText(session, "Use arrow keys to move, press enter to edit, and hit escape to exit."));
+    ASSERT_TRUE(waitForText(session, "Change the command to be executed."));
+    std::vector<std::vector<TerminalCell>> cells = captureCells(session);
+    ASSERT_GE(cells.size(), 3u);
+    EXPECT_EQ(cells[2][8].background, Blue256) << "slot 0 selected";
+    EXPECT_NE(captureLines(session)[3].find("dir"), std::string::npos) << captureText(session);
+
+    sendKeys(session, {"Enter"});
+    sendBytes(session, "echo saved");
+    sendKeys(session, {"Enter", "Right", "Enter", "y", "Enter", "Escape"});
+    ASSERT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
+    sendKeys(session, {"y"});
+    expectListingBack();
+
+    std::string expected = before;
+    expected.replace(0, 10, "echo saved");
+    expected[66] = 'y';
+    std::string saved = readFile(configuration.file());
+    EXPECT_EQ(saved.size(), TableBytes);
+    EXPECT_EQ(saved, expected);
+    expectTerminalGivenBack();
+}
+
+}  // namespace
