@@ -26,7 +26,7 @@ bool copyTimed(const char* source, const char* destination) {
     std::snprintf(destinationText, sizeof destinationText, "%s", destination);
     Clock::time_point start = Clock::now();
     CopyJob job;
-    beginCopy(&job, sourceText, destinationText);
+    beginCopy(&job, sourceText, destinationText, Durability::Flushed);
     while (continueCopy(&job, UINT64_MAX)) {
     }
     Clock::time_point copied = Clock::now();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileops/copy_engine.h"
@@ -413,15 +414,19 @@ TEST_F(CopyEngine, AFullDiskFailsTheCopyAndKeepsTheOldFile) {
 TEST_F(CopyEngine, ACopyThatCannotBePutInPlaceFails) {
     drive.fileWith("source.bin", pattern(5000));
     startIn();
-    CopyJob job;
-    char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
-    ASSERT_EQ(beginCopy(&job, source, destination), CopyDone);
-    EXPECT_FALSE(continueCopy(&job, UINT64_MAX));
-    drive.folder("copy.bin");  // the name became a directory meanwhile
-    drive.fileWith("copy.bin/inside.txt", "x");
-    EXPECT_EQ(finishCopy(&job), CopyWriteErrors);
-    EXPECT_EQ(drive.contents("copy.bin/inside.txt"), "x");
-    EXPECT_EQ(namesIn(drive.root()), (std::vector<std::string>{"copy.bin", "source.bin"}));
+    for (Durability durability : {Durability::Flushed, Durability::Placed}) {
+        SCOPED_TRACE(durability == Durability::Flushed ? "flushed" : "placed");
+        CopyJob job;
+        char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
+        ASSERT_EQ(beginCopy(&job, source, destination, durability), CopyDone);
+        EXPECT_FALSE(continueCopy(&job, UINT64_MAX));
+        drive.folder("copy.bin");  // the name became a directory meanwhile
+        drive.fileWith("copy.bin/inside.txt", "x");
+        EXPECT_EQ(finishCopy(&job), CopyWriteErrors);
+        EXPECT_EQ(drive.contents("copy.bin/inside.txt"), "x");
+        EXPECT_EQ(namesIn(drive.root()), (std::vector<std::string>{"copy.bin", "source.bin"}));
+        fs::remove_all(drive.host("copy.bin"));
+    }
 }
 
 // ---------------------------------------------------------------- in steps
@@ -430,12 +435,14 @@ TEST_F(CopyEngine, InStepsTheCopyTellsHowFarItHasComeAndAppearsOnlyAtTheEnd) {
     const std::string bytes = pattern(5000);
     drive.fileWith("source.bin", bytes);
     const size_t n = startWithHeap(1000);
-    for (bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "over an existing file" : "a new file");
+    for (auto [existed, durability] : {std::pair{false, Durability::Flushed}, std::pair{true, Durability::Flushed},
+                                       std::pair{false, Durability::Placed}, std::pair{true, Durability::Placed}}) {
+        SCOPED_TRACE(std::string(existed ? "over an existing file" : "a new file") +
+                     (durability == Durability::Flushed ? ", flushed" : ", placed"));
         if (existed) drive.fileWith("copy.bin", "old");
         CopyJob job;
         char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
-        ASSERT_EQ(beginCopy(&job, source, destination), CopyDone);
+        ASSERT_EQ(beginCopy(&job, source, destination, durability), CopyDone);
         EXPECT_EQ(job.total, 5000u);
         EXPECT_EQ(job.done, 0u);
         EXPECT_TRUE(continueCopy(&job, 2 * n + 1));  // whole blocks, as many as it takes
@@ -458,7 +465,7 @@ TEST_F(CopyEngine, InStepsTheCopyTellsHowFarItHasComeAndAppearsOnlyAtTheEnd) {
     // A copy that could not begin is over at once, with its reason.
     CopyJob job;
     char source[80] = "MISSING.BIN", destination[80] = "COPY.BIN";
-    EXPECT_EQ(beginCopy(&job, source, destination), CopyNoSource);
+    EXPECT_EQ(beginCopy(&job, source, destination, Durability::Placed), CopyNoSource);
     EXPECT_FALSE(continueCopy(&job, 1));
     EXPECT_EQ(finishCopy(&job), CopyNoSource);
 }
