@@ -35,6 +35,10 @@ void writeChar(char c);
 void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes to standard output at the screen cursor, ignoring the window.
 void writeLine(const char* text);
+// Shows what has been drawn now. The screen otherwise reaches the device
+// only when the program waits for a key; a long piece of work that draws
+// how far it has come shows it with this.
+void showScreen();
 void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
 // Setting the start-up mode hands the terminal to whoever comes next (a
@@ -64,6 +68,9 @@ uint8_t readTextChar();
 void waitForKeyUntil(uint32_t deadline);
 uint32_t clockSeconds();
 void waitSeconds(unsigned seconds);
+// Milliseconds from some fixed moment, never going back whatever is done to
+// the calendar clock: for how long the program has been at a piece of work.
+uint64_t clockMilliseconds();
 
 // ---------------------------------------------------------------- disk and directories
 
