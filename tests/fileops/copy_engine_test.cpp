@@ -8,8 +8,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,9 +23,11 @@
 #include "fileops/copy_engine.h"
 #include "platform/headless/host_faults.h"
 #include "platform/platform.h"
+#include "scratch_mount.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
+using filecommands::ScratchMount;
 
 namespace {
 
@@ -68,29 +68,6 @@ Outcome copy(const std::string& source, const std::string& destination) {
     int result = copyFile(sourceText, destinationText);
     return Outcome{result, sourceText, destinationText};
 }
-
-// A file system of its own for one test, mounted in a mount namespace of
-// the test process, so that nothing of it outlives the process.
-class ScratchMount {
-public:
-    ScratchMount() = default;
-    ScratchMount(const ScratchMount&) = delete;
-    ScratchMount& operator=(const ScratchMount&) = delete;
-    ~ScratchMount() {
-        if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
-    }
-    // False where this process may not mount.
-    bool mount(const std::string& folder, const char* type, const char* options) {
-        static bool ownNamespace = unshare(CLONE_NEWNS) == 0 &&
-                                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        if (!ownNamespace || ::mount(type, folder.c_str(), type, 0, options) != 0) return false;
-        folder_ = folder;
-        return true;
-    }
-
-private:
-    std::string folder_;
-};
 
 // A file size limit makes writes fail where a full disk would.
 class SizeLimit {
