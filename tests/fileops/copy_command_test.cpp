@@ -325,8 +325,11 @@ TEST_F(CopyCommand, TheFailureBoxTellsEachReason) {
     }
 }
 
+enum class Cause { NoRoom, SourceGone, SourceIsAPipe, ReadErrors, WriteErrors };
+
 struct FailureCase {
     const char* name;
+    Cause cause;
     int result;
     const char* lastAfter;  // what the cut leaves of the last destination tried
 };
@@ -338,16 +341,20 @@ class Failures : public CopyCommand, public ::testing::WithParamInterface<Failur
 // Each failure over an existing destination, which it leaves as it was,
 // with nothing of the copy beside it; the source as it was too.
 TEST_P(Failures, LeaveTheDestinationAsItWas) {
-    const int result = GetParam().result;
+    const FailureCase& c = GetParam();
     const std::string bytes(300000, 's');
-    drive.fileWith("a.txt", bytes);
+    if (c.cause == Cause::SourceIsAPipe) {
+        ASSERT_EQ(mkfifo(drive.host("a.txt").c_str(), 0644), 0);
+    } else {
+        drive.fileWith("a.txt", bytes);
+    }
     drive.folder("small");
     second.folder("BACKUP");
     second.fileWith("BACKUP/a.txt", "old");
     ScratchMount mount;
     std::string typed = "D:\\BACKUP";
     std::string folder = second.host("BACKUP");
-    if (result == CopyNoSpace) {
+    if (c.cause == Cause::NoRoom) {
         if (!mount.mount(drive.host("small"), "tmpfs", "size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here";
         drive.fileWith("small/a.txt", "old");
         typed = "T:\\";
@@ -355,16 +362,16 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
     }
     showWithD("", ",T=" + drive.host("small"));
     const std::vector<std::string> before = namesIn(folder);
-    if (result == CopyNoSource) {
+    if (c.cause == Cause::SourceGone) {
         fs::remove(drive.host("a.txt"));  // gone since the listing
         // Clearing its attributes fails first, and says so.
         pushCheck([] { EXPECT_EQ(messageLine(), "          FAILED !             "); });
         pushKey(keys::Enter);
     }
-    if (result == CopyReadErrors) headless::failReads(100, 10);
-    if (result == CopyWriteErrors) headless::failWrites(100, 10);
+    if (c.cause == Cause::ReadErrors) headless::failReads(100, 10);
+    if (c.cause == Cause::WriteErrors) headless::failWrites(100, 10);
     answerPrompt(typed.c_str());
-    expectFailureBox(result);
+    expectFailureBox(c.result);
     press('c');
 
     EXPECT_EQ(headless::keysLeft(), 0u);
@@ -372,20 +379,25 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
     EXPECT_EQ(shell.strayKeyCount, 0);
     EXPECT_EQ(namesIn(folder), before);
     EXPECT_EQ(contentsOf(folder + "/a.txt"), "old");
-    if (result != CopyNoSource) {
-        EXPECT_EQ(drive.contents("a.txt"), bytes);
+    if (c.cause != Cause::SourceGone) {
         EXPECT_EQ(rowColour(0), bar(Blue));
     }
-    EXPECT_STREQ(fileops.lastDestination, GetParam().lastAfter);
+    if (c.cause != Cause::SourceGone && c.cause != Cause::SourceIsAPipe) {
+        EXPECT_EQ(drive.contents("a.txt"), bytes);
+    }
+    EXPECT_STREQ(fileops.lastDestination, c.lastAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Failures,
-                         // Only -3 brings the second try into the directory.
-                         ::testing::Values(FailureCase{"NotEnoughSpace", CopyNoSpace, "T:"},
-                                           FailureCase{"SourceGone", CopyNoSource, "D:"},
-                                           FailureCase{"ReadErrors", CopyReadErrors, "D:\\BACKUP"},
-                                           FailureCase{"WriteErrors", CopyWriteErrors, "D:\\BACKUP"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Only -3 brings a second try, into the directory.
+INSTANTIATE_TEST_SUITE_P(
+    , Failures,
+    ::testing::Values(FailureCase{"NotEnoughSpace", Cause::NoRoom, CopyNoSpace, "T:"},
+                      FailureCase{"SourceGone", Cause::SourceGone, CopyNoSource, "D:"},
+                      // Nothing waits for a writer that never comes.
+                      FailureCase{"SourceIsAPipe", Cause::SourceIsAPipe, CopyNoSource, "D:"},
+                      FailureCase{"ReadErrors", Cause::ReadErrors, CopyReadErrors, "D:\\BACKUP"},
+                      FailureCase{"WriteErrors", Cause::WriteErrors, CopyWriteErrors, "D:\\BACKUP"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- attributes and the listing
 
