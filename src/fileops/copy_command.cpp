@@ -17,7 +17,6 @@
 #include "ui/line_editor.h"
 #include "ui/messages.h"
 #include "ui/popup.h"
-#include "view/listing.h"
 #include "view/listing_state.h"
 #include "view/refresh.h"
 #include "view/selection.h"
@@ -107,9 +106,10 @@ int copySelectedFile(Durability durability, bool* sourceListed) {
         if (result < 0) showCopyFailure(result);
         destinationDirectory(destination, fileops.lastDestination, sizeof fileops.lastDestination);
     }
+    // The rebuilt listing shows the selection bar, and each attribute given
+    // back paints it again in the new colours.
     *sourceListed = rebuildListing(source);
     if (*sourceListed) giveAttributesBack(attribute);
-    paintSelection(RowStyle::Highlighted);
     return result;
 }
 

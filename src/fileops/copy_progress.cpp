@@ -65,11 +65,14 @@ CopyResult copyShowingProgress(char* source, char* destination, Durability durab
     Box box = Box::NotYet;
     while (continueCopy(&job, StepBytes)) {
         uint64_t now = clockMilliseconds();
+        bool due = false;
         if (box == Box::NotYet && now - startedAt >= QuietMilliseconds) {
             box = openBox(source) ? Box::Shown : Box::NoRoom;
-            drawnAt = now - RedrawMilliseconds;
+            due = true;
+        } else if (now - drawnAt >= RedrawMilliseconds) {
+            due = true;
         }
-        if (box == Box::Shown && now - drawnAt >= RedrawMilliseconds) {
+        if (box == Box::Shown && due) {
             drawProgress(job);
             drawnAt = now;
         }
