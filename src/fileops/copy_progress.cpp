@@ -47,9 +47,10 @@ void drawProgress(const CopyJob& job) {
     int shift = megabytes ? 20 : 10;
     unsigned long long total = job.total >> shift;
     gotoXY(1, FiguresRow);
-    writeFormatted("   %*llu of %llu %s", digits(total), static_cast<unsigned long long>(done >> shift), total,
-                   megabytes ? "MB" : "KB");
-    int filled = job.total == 0 ? BarCells : static_cast<int>(static_cast<double>(done) / job.total * BarCells);
+    writeFormatted("   %*llu of %llu %s", digits(total), static_cast<unsigned long long>(done >> shift),
+                   total, megabytes ? "MB" : "KB");
+    int filled =
+        job.total == 0 ? BarCells : static_cast<int>(static_cast<double>(done) / job.total * BarCells);
     gotoXY(BarLeft, BarRow);
     for (int cell = 0; cell < BarCells; ++cell) writeChar(cell < filled ? BarDone : BarToDo);
     showScreen();

@@ -87,7 +87,8 @@ std::vector<std::string> failureBox(int result) {
 // behind shows.
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -181,7 +182,8 @@ TEST_F(CopyCommand, TheBoxOffersTheLastDestinationAndEscapeGivesItBack) {
     showWithD();
     std::strcpy(fileops.lastDestination, "D:\\BACKUP");
     pushCheck([] {
-        EXPECT_EQ(boxRows(), box({"", "   Enter destination of  :", "", "         A.TXT", "", "  D:\\BACKUP"}));
+        EXPECT_EQ(boxRows(),
+                  box({"", "   Enter destination of  :", "", "         A.TXT", "", "  D:\\BACKUP"}));
         EXPECT_TRUE(boxPainted());
         // The listing's memory is the copy's now.
         EXPECT_FALSE(directory.entryTableHeld);
@@ -248,7 +250,8 @@ TEST_P(DestinationForms, CopyAndLeaveTheirDirectory) {
     EXPECT_EQ(drive.contents("a.txt"), "source");
     EXPECT_STREQ(fileops.lastDestination, c.lastAfter);
     // The copy is a new file, and nothing else is made anywhere.
-    size_t made = namesIn(drive.root()).size() + namesIn(second.root()).size() + namesIn(second.host("BACKUP")).size();
+    size_t made =
+        namesIn(drive.root()).size() + namesIn(second.root()).size() + namesIn(second.host("BACKUP")).size();
     if (c.copy == nullptr) {
         EXPECT_EQ(made, 2u);
         return;
@@ -310,7 +313,8 @@ TEST(DestinationDirectory, IsTheTextBeforeTheLastBackslashAheadOfTheEnd) {
 TEST_F(CopyCommand, TheFailureBoxTellsEachReason) {
     drive.file("a.txt");
     show();
-    for (int result : {CopyNoSpace, CopyNoSource, CopyNoDestination, CopyReadErrors, CopyWriteErrors, CopyNoMemory}) {
+    for (int result :
+         {CopyNoSpace, CopyNoSource, CopyNoDestination, CopyReadErrors, CopyWriteErrors, CopyNoMemory}) {
         SCOPED_TRACE(result);
         std::string before = cellsOf(1, 1, 80, 25);
         pushCheck([result] {
@@ -355,7 +359,8 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
     std::string typed = "D:\\BACKUP";
     std::string folder = second.host("BACKUP");
     if (c.cause == Cause::NoRoom) {
-        if (!mount.mount(drive.host("small"), "tmpfs", "size=64k")) GTEST_SKIP() << "cannot mount a tmpfs here";
+        if (!mount.mount(drive.host("small"), "tmpfs", "size=64k"))
+            GTEST_SKIP() << "cannot mount a tmpfs here";
         drive.fileWith("small/a.txt", "old");
         typed = "T:\\";
         folder = drive.host("small");
@@ -505,7 +510,8 @@ TEST_P(Move, DeletesTheSourceAfterItsQuestion) {
     answerPrompt("D:\\BACKUP");
     if (c.guard) {
         pushCheck([] {
-            EXPECT_EQ(boxRows(), box({"", "      Delete this file ?", "", "        A.TXT", "", "         ( y / n )"}));
+            EXPECT_EQ(boxRows(),
+                      box({"", "      Delete this file ?", "", "        A.TXT", "", "         ( y / n )"}));
             // Over the listing as the copy left it: the source selected in
             // its colours again.
             EXPECT_EQ(headless::cellAttribute(1, 4), bar(Red));
@@ -544,8 +550,8 @@ TEST_F(CopyCommand, AMoveOntoItselfKeepsTheSource) {
     drive.folder("SUB");
     ASSERT_EQ(::link(drive.host("a.txt").c_str(), drive.host("hard.txt").c_str()), 0);
     link("a.txt", "soft.txt");
-    const char* destinations[] = {"C:\\A.TXT", "a.txt", "C:\\", "E:\\A.TXT", "C:\\SUB\\..\\A.TXT", "HARD.TXT",
-                                  "SOFT.TXT"};
+    const char* destinations[] = {"C:\\A.TXT",          "a.txt",    "C:\\",    "E:\\A.TXT",
+                                  "C:\\SUB\\..\\A.TXT", "HARD.TXT", "SOFT.TXT"};
     for (const char* destination : destinations) {
         SCOPED_TRACE(destination);
         showWithD("", ",E=" + drive.root());

@@ -60,12 +60,21 @@ struct Outcome {
     std::string source, destination;  // the texts as the call left them
 };
 
-// copyFile on texts in buffers of the size the copy command uses.
-Outcome copy(const std::string& source, const std::string& destination) {
+// copyFile on texts in buffers of the size the copy command uses; or, for
+// a copy that is only put in place, the same in steps.
+Outcome copy(const std::string& source, const std::string& destination,
+             Durability durability = Durability::Flushed) {
     char sourceText[80] = {}, destinationText[80] = {};
     source.copy(sourceText, sizeof sourceText - 1);
     destination.copy(destinationText, sizeof destinationText - 1);
-    int result = copyFile(sourceText, destinationText);
+    int result;
+    if (durability == Durability::Flushed) {
+        result = copyFile(sourceText, destinationText);
+    } else {
+        CopyJob job;
+        beginCopy(&job, sourceText, destinationText, durability);
+        result = finishCopy(&job);
+    }
     return Outcome{result, sourceText, destinationText};
 }
 
@@ -362,28 +371,31 @@ TEST_F(CopyEngine, FailedBytesAreTriedAgainUpToTheLimitOfOneFillingOrWriting) {
 }
 
 // A real full disk: a file size limit stops the writing inside the first
-// block, or at the source's last bytes, which the stream still held.
+// block, or at the source's last bytes, which the stream still held. A copy
+// that does not wait for the disk fails all the same.
 TEST_F(CopyEngine, AFullDiskFailsTheCopyAndKeepsTheOldFile) {
     const std::string bytes = pattern(300000);
     drive.fileWith("source.bin", bytes);
     startIn();
-    for (rlim_t limit : {rlim_t{100}, rlim_t{bytes.size() - 10}}) {
-        SCOPED_TRACE(limit);
-        for (bool existed : {false, true}) {
-            if (existed) drive.fileWith("copy.bin", "old");
-            int result;
-            {
-                SizeLimit full(limit);
-                result = copy("SOURCE.BIN", "COPY.BIN").result;
+    for (Durability durability : {Durability::Flushed, Durability::Placed}) {
+        for (rlim_t limit : {rlim_t{100}, rlim_t{bytes.size() - 10}}) {
+            SCOPED_TRACE(std::to_string(limit) + (durability == Durability::Flushed ? ", flushed" : ", placed"));
+            for (bool existed : {false, true}) {
+                if (existed) drive.fileWith("copy.bin", "old");
+                int result;
+                {
+                    SizeLimit full(limit);
+                    result = copy("SOURCE.BIN", "COPY.BIN", durability).result;
+                }
+                EXPECT_EQ(result, CopyWriteErrors);
+                std::vector<std::string> expected{"source.bin"};
+                if (existed) {
+                    EXPECT_EQ(drive.contents("copy.bin"), "old");
+                    expected.insert(expected.begin(), "copy.bin");
+                }
+                EXPECT_EQ(namesIn(drive.root()), expected);
+                fs::remove(drive.host("copy.bin"));
             }
-            EXPECT_EQ(result, CopyWriteErrors);
-            std::vector<std::string> expected{"source.bin"};
-            if (existed) {
-                EXPECT_EQ(drive.contents("copy.bin"), "old");
-                expected.insert(expected.begin(), "copy.bin");
-            }
-            EXPECT_EQ(namesIn(drive.root()), expected);
-            fs::remove(drive.host("copy.bin"));
         }
     }
 }

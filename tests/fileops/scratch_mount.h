@@ -20,8 +20,8 @@ public:
     }
     // False where this process may not mount.
     bool mount(const std::string& folder, const char* type, const char* options) {
-        static bool ownNamespace = unshare(CLONE_NEWNS) == 0 &&
-                                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        static bool ownNamespace =
+            unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         if (!ownNamespace || ::mount(type, folder.c_str(), type, 0, options) != 0) return false;
         folder_ = folder;
         return true;

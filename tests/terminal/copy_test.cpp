@@ -62,9 +62,10 @@ protected:
         ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
         TmuxStart how;
         how.command = {binary};
-        how.environment = {{"LC_ALL", "C.UTF-8"},
-                           {"JOX_DRIVES", "C=" + folder + "/c,D=" + folder + "/d" + configuration.driveEntry()},
-                           {"XDG_CONFIG_HOME", configuration.home()}};
+        how.environment = {
+            {"LC_ALL", "C.UTF-8"},
+            {"JOX_DRIVES", "C=" + folder + "/c,D=" + folder + "/d" + configuration.driveEntry()},
+            {"XDG_CONFIG_HOME", configuration.home()}};
         how.workingDirectory = folder + "/c";
         std::string error;
         ASSERT_TRUE(startTmux(&session, how, &error)) << error;
