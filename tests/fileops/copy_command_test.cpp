@@ -421,6 +421,7 @@ TEST_F(CopyCommand, TheSourceHasItsAttributeBackAndTheCopyThoseOfANewFile) {
         {AttrHidden | AttrSystem | AttrArchive, AttrSystem, Black},
     };
     second.folder("BACKUP");
+    // The process's mask, read by setting another and putting it back.
     const mode_t newFileMask = umask(022);
     umask(newFileMask);
     int round = 0;
@@ -541,6 +542,27 @@ INSTANTIATE_TEST_SUITE_P(, Move,
                                            MoveCase{"GuardOnEscape", true, {keys::Escape}, false},
                                            MoveCase{"GuardOff", false, {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With the guard off a delete would come without a question: none comes
+// when nothing was copied.
+TEST_F(CopyCommand, AMoveThatCopiedNothingDeletesNothing) {
+    drive.fileWith("a.txt", "source");
+    struct Case {
+        const char* typed;
+        int failure;
+    };
+    for (Case c : {Case{"", 0}, Case{nullptr, 0}, Case{"D:\\NODIR\\X.TXT", CopyNoDestination}}) {
+        SCOPED_TRACE(c.typed == nullptr ? "Escape" : c.typed);
+        showWithD();
+        fileops.deleteGuard = false;
+        answerPrompt(c.typed);
+        if (c.failure != 0) expectFailureBox(c.failure);
+        press('m');
+        expectListingBack(0, Blue);
+        EXPECT_EQ(drive.contents("a.txt"), "source");
+        EXPECT_TRUE(namesIn(second.root()).empty());
+    }
+}
 
 // However the destination reaches the source itself, the copy is refused
 // before anything is written, the box says why, and the move asks nothing
