@@ -1,41 +1,72 @@
-// The copy engine on real files, for copy_vs_cp.sh to time beside cp. FOLDER
-// is drive C.
-//   copy_bench FOLDER copy        SOURCE.BIN to COPY.BIN
-//   copy_bench FOLDER move        A\SOURCE.BIN to B\SOURCE.BIN, then the source deleted
-//   copy_bench FOLDER many COUNT  SMALL\F0000.BIN ... to OUT\, one copyFile each
-// Prints the seconds of the data (the engine's blocks) and of the finish (the
-// copy flushed to the disk and put in place), summed over the files.
+// The copy and move keys on real files, for copy_vs_cp.sh to time beside cp:
+// each command from its key to the listing repainted, on the headless
+// console (the destination typed into the box as a user would). FOLDER is
+// drive C.
+//   copy_bench FOLDER copy        C on SOURCE.BIN, to COPY.BIN beside it
+//   copy_bench FOLDER move        M on A\SOURCE.BIN, to C:\B (no question)
+//   copy_bench FOLDER many COUNT  C on each file of SMALL in turn, to C:\OUT
+// Prints the seconds the commands took, summed.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "fileops/copy_engine.h"
+#include "dirmodel/directory_model.h"
+#include "dirmodel/entry_table.h"
+#include "dirmodel/path.h"
+#include "fileops/fileops_state.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
+#include "shell/browser_state.h"
+#include "shell/main_loop.h"
+#include "view/listing_state.h"
+#include "view/refresh.h"
+#include "view/selection.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double dataSeconds = 0, finishSeconds = 0;
+// C:\<folder> listed from its first entry, as start-up shows it.
+bool showFolder(const char* folder) {
+    if (changeDirectory(folder) != 0) return false;
+    rebuildCurrentPath();
+    std::strcpy(directory.fileMask, "*.*");
+    releaseEntryTable();
+    redo({.redo = Redo::ListingFromTop});
+    return true;
+}
 
-bool copyTimed(const char* source, const char* destination) {
-    char sourceText[80], destinationText[80];
-    std::snprintf(sourceText, sizeof sourceText, "%s", source);
-    std::snprintf(destinationText, sizeof destinationText, "%s", destination);
-    Clock::time_point start = Clock::now();
-    CopyJob job;
-    beginCopy(&job, sourceText, destinationText);
-    while (continueCopy(&job, UINT64_MAX)) {
+// The files are taken in the order they are listed: the next one is
+// below the selection.
+bool selectByName(const char* name) {
+    while (std::strcmp(selectedName(), name) != 0) {
+        if (listing.selectedIndex == directory.lastIndex) return false;
+        moveDown();
     }
-    Clock::time_point copied = Clock::now();
-    CopyResult result = finishCopy(&job);
-    Clock::time_point finished = Clock::now();
-    dataSeconds += std::chrono::duration<double>(copied - start).count();
-    finishSeconds += std::chrono::duration<double>(finished - copied).count();
-    if (result != CopyDone) std::fprintf(stderr, "copy_bench: %s to %s gave %d\n", source, destination, result);
-    return result == CopyDone;
+    return true;
+}
+
+// The key, with the destination box answered by `typed` and Enter (or by
+// Escape, taking what it offers, for nullptr); the seconds to the listing.
+double timedKey(char key, const char* typed) {
+    if (typed == nullptr) {
+        headless::pushKey(keys::Escape);
+    } else {
+        headless::pushText(typed);
+        headless::pushKey(keys::Enter);
+    }
+    Clock::time_point start = Clock::now();
+    try {
+        handleKey(keys::ascii(key));
+    } catch (const headless::ProgramExit&) {
+        return -1;  // a box waited for a key: the command failed
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -46,24 +77,39 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
+    if (chdir(argv[1]) != 0) return 1;
+    headless::reset();
     platformStart();
-    bool copied = true;
+    resetBrowserState();
+    fileops.deleteGuard = false;
+    double seconds = 0;
     if (std::strcmp(argv[2], "copy") == 0) {
-        copied = copyTimed("C:\\SOURCE.BIN", "C:\\COPY.BIN");
+        if (!showFolder("C:\\") || !selectByName("SOURCE.BIN")) return 1;
+        seconds = timedKey('c', "COPY.BIN");
     } else if (std::strcmp(argv[2], "move") == 0) {
-        copied = copyTimed("C:\\A\\SOURCE.BIN", "C:\\B\\SOURCE.BIN") && deleteFile("C:\\A\\SOURCE.BIN") == 0;
+        if (!showFolder("C:\\A") || !selectByName("SOURCE.BIN")) return 1;
+        std::strcpy(fileops.lastDestination, "C:\\B");
+        seconds = timedKey('m', nullptr);
     } else if (std::strcmp(argv[2], "many") == 0 && argc == 4) {
         int count = std::atoi(argv[3]);
-        for (int i = 0; i < count && copied; ++i) {
-            char source[32], destination[32];
-            std::snprintf(source, sizeof source, "C:\\SMALL\\F%04d.BIN", i);
-            std::snprintf(destination, sizeof destination, "C:\\OUT\\F%04d.BIN", i);
-            copied = copyTimed(source, destination);
+        if (!showFolder("C:\\SMALL")) return 1;
+        std::strcpy(fileops.lastDestination, "C:\\OUT");
+        for (int i = 0; i < count && seconds >= 0; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "F%04d.BIN", i);
+            if (!selectByName(name)) return 1;
+            double one = timedKey('c', nullptr);
+            seconds = one < 0 ? one : seconds + one;
         }
     } else {
         std::fprintf(stderr, "copy_bench: unknown mode %s\n", argv[2]);
         return 2;
     }
-    std::printf("%.4f %.4f\n", dataSeconds, finishSeconds);
-    return copied ? 0 : 1;
+    if (seconds < 0 || headless::keysLeft() != 0) {
+        std::fprintf(stderr, "copy_bench: the command failed\n");
+        return 1;
+    }
+    std::printf("%.4f\n", seconds);
+    releaseEntryTable();
+    return 0;
 }

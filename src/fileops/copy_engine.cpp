@@ -102,7 +102,7 @@ CopyResult copyBlock(CopyJob* job) {
 
 }  // namespace
 
-CopyResult beginCopy(CopyJob* job, char* source, char* destination) {
+CopyResult beginCopy(CopyJob* job, char* source, char* destination, Durability durability) {
     *job = CopyJob{};
     upperCase(source);
     upperCase(destination);
@@ -116,7 +116,7 @@ CopyResult beginCopy(CopyJob* job, char* source, char* destination) {
     // Replacing the source with a copy of itself would take its place, and
     // a move would then delete the only copy.
     if (sameFile(source, destination)) return failBeginning(job, CopyNoDestination);
-    job->destination = openReplacement(destination);
+    job->destination = openReplacement(destination, durability);
     if (job->destination == nullptr) return failBeginning(job, CopyNoDestination);
     size_t free = freeMemory();
     if (free > 1) {
@@ -153,6 +153,6 @@ CopyResult finishCopy(CopyJob* job) {
 
 CopyResult copyFile(char* source, char* destination) {
     CopyJob job;
-    beginCopy(&job, source, destination);
+    beginCopy(&job, source, destination, Durability::Flushed);
     return finishCopy(&job);
 }

@@ -9,9 +9,12 @@
 // Whole, with copyFile; or in steps, for a caller that shows how far a long
 // copy has come:
 //     CopyJob job;
-//     beginCopy(&job, source, destination);
+//     beginCopy(&job, source, destination, Durability::Placed);
 //     while (continueCopy(&job, someBytes)) show job.done of job.total;
 //     CopyResult result = finishCopy(&job);
+// A copy that is to outlive its source (a move) is Flushed: it is on the
+// disk when it is reported done. Any other copy is Placed: whole and in
+// place when it is reported done, the disk writing it in its own time.
 #pragma once
 
 #include <cstddef>
@@ -54,18 +57,19 @@ struct CopyJob {
 // the free space of the destination's drive (a letter and ':' in front,
 // else the current drive), opens the source, refuses a destination that is
 // the source itself however it is reached, opens the destination's
-// replacement and takes the buffer. CopyDone when the copy can go on;
-// otherwise the job is over, nothing is open and nothing was created.
-CopyResult beginCopy(CopyJob* job, char* source, char* destination);
+// replacement with the durability its finish is to have, and takes the
+// buffer. CopyDone when the copy can go on; otherwise the job is over,
+// nothing is open and nothing was created.
+CopyResult beginCopy(CopyJob* job, char* source, char* destination, Durability durability);
 // Copies whole blocks of the buffer, one at least, until `bytes` more are
 // copied or the copy ends. True while there is more to copy; false once the
 // source has ended or the copy has failed.
 bool continueCopy(CopyJob* job, uint64_t bytes);
-// Copies what is left, then puts the copy in place (flushed to the disk,
-// with its folder) or, after a failure, removes it, and releases the
-// buffer. The result of the whole copy. After any failure nothing of the
+// Copies what is left, then puts the copy in place (first flushed to the
+// disk, and its folder after, when it is Flushed) or, after a failure,
+// removes it, and releases the buffer. The result of the whole copy. After any failure nothing of the
 // copy is left and an existing destination is as it was.
 CopyResult finishCopy(CopyJob* job);
 
-// The whole copy in one call: beginCopy, then finishCopy.
+// The whole copy in one call: beginCopy, then finishCopy; Flushed.
 CopyResult copyFile(char* source, char* destination);

@@ -34,6 +34,7 @@ bool deviceKeyReady();
 uint16_t deviceReadKey(bool takePasted);  // waits
 void deviceWaitForKeyUntil(uint32_t deadline);
 uint32_t deviceClock();
+uint64_t deviceMilliseconds();  // monotonic
 void deviceSleep(unsigned seconds);
 void deviceBeep();
 [[noreturn]] void deviceExit(int code);

@@ -57,6 +57,10 @@ void waitForKeyUntil(uint32_t deadline) {
 
 uint32_t clockSeconds() { return deviceClock(); }
 
+uint64_t clockMilliseconds() { return deviceMilliseconds(); }
+
+void showScreen() { presentScreen(); }
+
 void waitSeconds(unsigned seconds) {
     presentScreen();
     deviceSleep(seconds);

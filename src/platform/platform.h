@@ -35,6 +35,10 @@ void writeChar(char c);
 void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes to standard output at the screen cursor, ignoring the window.
 void writeLine(const char* text);
+// Shows what has been drawn now. The screen otherwise reaches the device
+// only when the program waits for a key; a long piece of work that draws
+// how far it has come shows it with this.
+void showScreen();
 void saveRect(int left, int top, int right, int bottom, uint8_t* buffer);
 void restoreRect(int left, int top, int right, int bottom, const uint8_t* buffer);
 // Setting the start-up mode hands the terminal to whoever comes next (a
@@ -64,6 +68,9 @@ uint8_t readTextChar();
 void waitForKeyUntil(uint32_t deadline);
 uint32_t clockSeconds();
 void waitSeconds(unsigned seconds);
+// Milliseconds from some fixed moment, never going back whatever is done to
+// the calendar clock: for how long the program has been at a piece of work.
+uint64_t clockMilliseconds();
 
 // ---------------------------------------------------------------- disk and directories
 
@@ -239,8 +246,19 @@ uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes);
 // False when either names nothing.
 bool sameFile(const char* pathA, const char* pathB);
 
+// How far commitStream takes a replacement before it reports it in place.
+enum class Durability : uint8_t {
+    // Flushed, with its folder, to stable storage: it outlives a crash, so
+    // that whatever it was made from may go. The disk is asked to write the
+    // bytes as they come, so that the commit waits for little.
+    Flushed,
+    // Written out to the system and renamed: from then on every reader sees
+    // the whole new file; the disk writes it in its own time.
+    Placed,
+};
+
 // A stream that takes the place of the file `path` names only once the
-// whole of it is on the disk. It writes a new hidden file beside that file
+// whole of it is written. It writes a new hidden file beside that file
 // (in the same folder, so that it can be put in place by a rename), which
 // the listing never shows; until the commit, `path` is as it was.
 // `path` may name a file that does not exist yet. An existing file must be
@@ -250,12 +268,13 @@ bool sameFile(const char* pathA, const char* pathB);
 // permissions new files get. A symbolic link is written through: the link
 // stays and the file it names is replaced. Never a directory, a device, a
 // pipe or a dangling link. nullptr when it cannot be made.
-Stream* openReplacement(const char* path);
-// Writes out what is held, flushes the new file to stable storage, puts it
-// in place of `path` and flushes the folder. 0, or -1 with the new file
-// removed and `path` as it was (also when `path` has become a directory
-// meanwhile). Only a folder that cannot be flushed after the rename gives
-// -1 with the new file already in place. The stream is gone afterwards.
+Stream* openReplacement(const char* path, Durability durability = Durability::Flushed);
+// Writes out what is held, puts the new file in place of `path` and, for a
+// Flushed replacement, flushes the new file to stable storage before and
+// its folder after. 0, or -1 with the new file removed and `path` as it was
+// (also when `path` has become a directory meanwhile). Only a folder that
+// cannot be flushed after the rename gives -1 with the new file already in
+// place. The stream is gone afterwards.
 int commitStream(Stream* stream);
 // Removes the new file; `path` stays as it was. The stream is gone
 // afterwards. closeStream on a replacement does the same and gives -1.

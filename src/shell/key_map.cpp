@@ -5,6 +5,7 @@
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
 #include "fileops/attributes.h"
+#include "fileops/copy_command.h"
 #include "fileops/delete.h"
 #include "fileops/make_directory.h"
 #include "fileops/rename.h"
@@ -55,6 +56,8 @@ Outcome deleteKey() {
 }
 
 Outcome renameKey() { return nothingListed() ? Outcome{} : renameSelected(); }
+Outcome copyKey() { return nothingListed() ? Outcome{} : copySelected(); }
+Outcome moveKey() { return nothingListed() ? Outcome{} : moveSelected(); }
 
 Outcome stayInShownDirectory() {
     copyText(directory.startPath, PathSize, directory.currentPath);
@@ -86,11 +89,13 @@ constexpr KeyBinding KeyMap[] = {
     {'-', showFull, NoSlot},
     {'?', showHelp, NoSlot},
     {'a', changeMask, NoSlot},
+    {'c', copyKey, NoSlot},
     {'d', deleteKey, NoSlot},
     {'e', readOnlyKey, NoSlot},
     {'g', toggleDeleteGuard, NoSlot},
     {'h', hideKey, NoSlot},
     {'k', makeNewDirectory, NoSlot},
+    {'m', moveKey, NoSlot},
     {'n', normalKey, NoSlot},
     {'p', changePath, NoSlot},
     {'r', renameKey, NoSlot},

@@ -8,8 +8,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +17,17 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileops/copy_engine.h"
 #include "platform/headless/host_faults.h"
 #include "platform/platform.h"
+#include "scratch_mount.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
+using filecommands::ScratchMount;
 
 namespace {
 
@@ -59,37 +60,23 @@ struct Outcome {
     std::string source, destination;  // the texts as the call left them
 };
 
-// copyFile on texts in buffers of the size the copy command uses.
-Outcome copy(const std::string& source, const std::string& destination) {
+// copyFile on texts in buffers of the size the copy command uses; or, for
+// a copy that is only put in place, the same in steps.
+Outcome copy(const std::string& source, const std::string& destination,
+             Durability durability = Durability::Flushed) {
     char sourceText[80] = {}, destinationText[80] = {};
     source.copy(sourceText, sizeof sourceText - 1);
     destination.copy(destinationText, sizeof destinationText - 1);
-    int result = copyFile(sourceText, destinationText);
+    int result;
+    if (durability == Durability::Flushed) {
+        result = copyFile(sourceText, destinationText);
+    } else {
+        CopyJob job;
+        beginCopy(&job, sourceText, destinationText, durability);
+        result = finishCopy(&job);
+    }
     return Outcome{result, sourceText, destinationText};
 }
-
-// A file system of its own for one test, mounted in a mount namespace of
-// the test process, so that nothing of it outlives the process.
-class ScratchMount {
-public:
-    ScratchMount() = default;
-    ScratchMount(const ScratchMount&) = delete;
-    ScratchMount& operator=(const ScratchMount&) = delete;
-    ~ScratchMount() {
-        if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
-    }
-    // False where this process may not mount.
-    bool mount(const std::string& folder, const char* type, const char* options) {
-        static bool ownNamespace = unshare(CLONE_NEWNS) == 0 &&
-                                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        if (!ownNamespace || ::mount(type, folder.c_str(), type, 0, options) != 0) return false;
-        folder_ = folder;
-        return true;
-    }
-
-private:
-    std::string folder_;
-};
 
 // A file size limit makes writes fail where a full disk would.
 class SizeLimit {
@@ -384,28 +371,31 @@ TEST_F(CopyEngine, FailedBytesAreTriedAgainUpToTheLimitOfOneFillingOrWriting) {
 }
 
 // A real full disk: a file size limit stops the writing inside the first
-// block, or at the source's last bytes, which the stream still held.
+// block, or at the source's last bytes, which the stream still held. A copy
+// that does not wait for the disk fails all the same.
 TEST_F(CopyEngine, AFullDiskFailsTheCopyAndKeepsTheOldFile) {
     const std::string bytes = pattern(300000);
     drive.fileWith("source.bin", bytes);
     startIn();
-    for (rlim_t limit : {rlim_t{100}, rlim_t{bytes.size() - 10}}) {
-        SCOPED_TRACE(limit);
-        for (bool existed : {false, true}) {
-            if (existed) drive.fileWith("copy.bin", "old");
-            int result;
-            {
-                SizeLimit full(limit);
-                result = copy("SOURCE.BIN", "COPY.BIN").result;
+    for (Durability durability : {Durability::Flushed, Durability::Placed}) {
+        for (rlim_t limit : {rlim_t{100}, rlim_t{bytes.size() - 10}}) {
+            SCOPED_TRACE(std::to_string(limit) + (durability == Durability::Flushed ? ", flushed" : ", placed"));
+            for (bool existed : {false, true}) {
+                if (existed) drive.fileWith("copy.bin", "old");
+                int result;
+                {
+                    SizeLimit full(limit);
+                    result = copy("SOURCE.BIN", "COPY.BIN", durability).result;
+                }
+                EXPECT_EQ(result, CopyWriteErrors);
+                std::vector<std::string> expected{"source.bin"};
+                if (existed) {
+                    EXPECT_EQ(drive.contents("copy.bin"), "old");
+                    expected.insert(expected.begin(), "copy.bin");
+                }
+                EXPECT_EQ(namesIn(drive.root()), expected);
+                fs::remove(drive.host("copy.bin"));
             }
-            EXPECT_EQ(result, CopyWriteErrors);
-            std::vector<std::string> expected{"source.bin"};
-            if (existed) {
-                EXPECT_EQ(drive.contents("copy.bin"), "old");
-                expected.insert(expected.begin(), "copy.bin");
-            }
-            EXPECT_EQ(namesIn(drive.root()), expected);
-            fs::remove(drive.host("copy.bin"));
         }
     }
 }
@@ -413,15 +403,19 @@ TEST_F(CopyEngine, AFullDiskFailsTheCopyAndKeepsTheOldFile) {
 TEST_F(CopyEngine, ACopyThatCannotBePutInPlaceFails) {
     drive.fileWith("source.bin", pattern(5000));
     startIn();
-    CopyJob job;
-    char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
-    ASSERT_EQ(beginCopy(&job, source, destination), CopyDone);
-    EXPECT_FALSE(continueCopy(&job, UINT64_MAX));
-    drive.folder("copy.bin");  // the name became a directory meanwhile
-    drive.fileWith("copy.bin/inside.txt", "x");
-    EXPECT_EQ(finishCopy(&job), CopyWriteErrors);
-    EXPECT_EQ(drive.contents("copy.bin/inside.txt"), "x");
-    EXPECT_EQ(namesIn(drive.root()), (std::vector<std::string>{"copy.bin", "source.bin"}));
+    for (Durability durability : {Durability::Flushed, Durability::Placed}) {
+        SCOPED_TRACE(durability == Durability::Flushed ? "flushed" : "placed");
+        CopyJob job;
+        char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
+        ASSERT_EQ(beginCopy(&job, source, destination, durability), CopyDone);
+        EXPECT_FALSE(continueCopy(&job, UINT64_MAX));
+        drive.folder("copy.bin");  // the name became a directory meanwhile
+        drive.fileWith("copy.bin/inside.txt", "x");
+        EXPECT_EQ(finishCopy(&job), CopyWriteErrors);
+        EXPECT_EQ(drive.contents("copy.bin/inside.txt"), "x");
+        EXPECT_EQ(namesIn(drive.root()), (std::vector<std::string>{"copy.bin", "source.bin"}));
+        fs::remove_all(drive.host("copy.bin"));
+    }
 }
 
 // ---------------------------------------------------------------- in steps
@@ -430,12 +424,14 @@ TEST_F(CopyEngine, InStepsTheCopyTellsHowFarItHasComeAndAppearsOnlyAtTheEnd) {
     const std::string bytes = pattern(5000);
     drive.fileWith("source.bin", bytes);
     const size_t n = startWithHeap(1000);
-    for (bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "over an existing file" : "a new file");
+    for (auto [existed, durability] : {std::pair{false, Durability::Flushed}, std::pair{true, Durability::Flushed},
+                                       std::pair{false, Durability::Placed}, std::pair{true, Durability::Placed}}) {
+        SCOPED_TRACE(std::string(existed ? "over an existing file" : "a new file") +
+                     (durability == Durability::Flushed ? ", flushed" : ", placed"));
         if (existed) drive.fileWith("copy.bin", "old");
         CopyJob job;
         char source[80] = "SOURCE.BIN", destination[80] = "COPY.BIN";
-        ASSERT_EQ(beginCopy(&job, source, destination), CopyDone);
+        ASSERT_EQ(beginCopy(&job, source, destination, durability), CopyDone);
         EXPECT_EQ(job.total, 5000u);
         EXPECT_EQ(job.done, 0u);
         EXPECT_TRUE(continueCopy(&job, 2 * n + 1));  // whole blocks, as many as it takes
@@ -458,7 +454,7 @@ TEST_F(CopyEngine, InStepsTheCopyTellsHowFarItHasComeAndAppearsOnlyAtTheEnd) {
     // A copy that could not begin is over at once, with its reason.
     CopyJob job;
     char source[80] = "MISSING.BIN", destination[80] = "COPY.BIN";
-    EXPECT_EQ(beginCopy(&job, source, destination), CopyNoSource);
+    EXPECT_EQ(beginCopy(&job, source, destination, Durability::Placed), CopyNoSource);
     EXPECT_FALSE(continueCopy(&job, 1));
     EXPECT_EQ(finishCopy(&job), CopyNoSource);
 }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(EmptyListing, KeysOnTheSelectedEntryDoNothing) {
     std::string before = fixture::cellsOf(1, 1, 80, 25);
-    for (char key : std::string("deEhHnNrRtTD")) {
+    for (char key : std::string("cCdeEhHmMnNrRtTD")) {
         press(key);
         EXPECT_EQ(fixture::cellsOf(1, 1, 80, 25), before) << key;
         EXPECT_EQ(shell.strayKeyCount, 1) << key;

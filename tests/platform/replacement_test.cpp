@@ -47,41 +47,45 @@ protected:
     void SetUp() override { startIn(); }
     void TearDown() override { headless::clearHostFaults(); }
 
-    Stream* written(const char* path, const std::string& bytes) {
-        Stream* out = openReplacement(path);
+    Stream* written(const char* path, const std::string& bytes, Durability durability = Durability::Flushed) {
+        Stream* out = openReplacement(path, durability);
         if (out == nullptr) return nullptr;
         EXPECT_EQ(writeRecords(bytes.data(), 1, bytes.size(), out), bytes.size());
         return out;
     }
 };
 
+// Flushed to the disk or not, a replacement is the same to every reader.
 TEST_F(Replacement, TheFileChangesOnlyAtTheCommit) {
     const std::string bytes = pattern(LongSize);
-    for (bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "over an existing file" : "a new file");
-        if (existed) drive.fileWith("out.bin", "old");
-        std::vector<std::string> before = namesIn(drive.root());
-        Stream* out = written("C:\\OUT.BIN", bytes);
-        ASSERT_NE(out, nullptr);
-        EXPECT_EQ(putByte('!', out), '!');  // held in the stream until the commit
-        EXPECT_EQ(drive.exists("out.bin"), existed);
-        if (existed) {
-            EXPECT_EQ(drive.contents("out.bin"), "old");
-        }
-        std::vector<std::string> during = namesIn(drive.root());
-        ASSERT_EQ(during.size(), before.size() + 1);
-        for (const std::string& name : during)
-            if (std::find(before.begin(), before.end(), name) == before.end()) {
-                EXPECT_EQ(name[0], '.') << name << " would show in the listing";
+    for (Durability durability : {Durability::Flushed, Durability::Placed}) {
+        for (bool existed : {false, true}) {
+            SCOPED_TRACE(std::string(existed ? "over an existing file" : "a new file") +
+                         (durability == Durability::Flushed ? ", flushed" : ", placed"));
+            if (existed) drive.fileWith("out.bin", "old");
+            std::vector<std::string> before = namesIn(drive.root());
+            Stream* out = written("C:\\OUT.BIN", bytes, durability);
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(putByte('!', out), '!');  // held in the stream until the commit
+            EXPECT_EQ(drive.exists("out.bin"), existed);
+            if (existed) {
+                EXPECT_EQ(drive.contents("out.bin"), "old");
             }
+            std::vector<std::string> during = namesIn(drive.root());
+            ASSERT_EQ(during.size(), before.size() + 1);
+            for (const std::string& name : during)
+                if (std::find(before.begin(), before.end(), name) == before.end()) {
+                    EXPECT_EQ(name[0], '.') << name << " would show in the listing";
+                }
 
-        EXPECT_EQ(commitStream(out), 0);
-        EXPECT_EQ(drive.contents("out.bin"), bytes + "!");
-        std::vector<std::string> after = namesIn(drive.root());
-        if (!existed) before.push_back("out.bin");
-        std::sort(before.begin(), before.end());
-        EXPECT_EQ(after, before);
-        fs::remove(drive.host("out.bin"));
+            EXPECT_EQ(commitStream(out), 0);
+            EXPECT_EQ(drive.contents("out.bin"), bytes + "!");
+            std::vector<std::string> after = namesIn(drive.root());
+            if (!existed) before.push_back("out.bin");
+            std::sort(before.begin(), before.end());
+            EXPECT_EQ(after, before);
+            fs::remove(drive.host("out.bin"));
+        }
     }
 }
 

@@ -32,6 +32,9 @@ struct HeadlessDevice {
     int width = 80, height = 25;
     bool colour = true;
     uint32_t clock = 1000000;
+    uint64_t milliseconds = 0;
+    uint32_t millisecondsPerReading = 0;
+    std::function<void()> screenWatcher;
     std::deque<ScriptItem> script;
     uint32_t nextDelay = 0;
     bool held = false;
@@ -50,6 +53,7 @@ void push(ScriptItem item) {
 // Time passes for the program: the next item comes nearer.
 void pass(uint32_t seconds) {
     device.clock += seconds;
+    device.milliseconds += uint64_t{seconds} * 1000;
     if (!device.script.empty()) {
         ScriptItem& head = device.script.front();
         head.delay = head.delay > seconds ? head.delay - seconds : 0;
@@ -72,7 +76,9 @@ void deviceStart() {
     std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 DeviceInfo deviceInfo() { return DeviceInfo{device.width, device.height, device.colour}; }
-void devicePresent(const Screen&) {}
+void devicePresent(const Screen&) {
+    if (device.screenWatcher) device.screenWatcher();
+}
 void deviceTake(const Screen&) { device.held = true; }
 void deviceGiveBack() { device.held = false; }
 void deviceWriteStdout(const char* text) { device.output += text; }
@@ -145,6 +151,11 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
 
 uint32_t deviceClock() { return device.clock; }
 
+uint64_t deviceMilliseconds() {
+    device.milliseconds += device.millisecondsPerReading;
+    return device.milliseconds;
+}
+
 void deviceSleep(unsigned seconds) {
     pass(seconds);
     if (!device.script.empty() && device.script.front().delay == 0) device.script.front().arrived = true;
@@ -199,6 +210,10 @@ void pushCheck(std::function<void()> check) {
 }
 
 size_t keysLeft() { return device.script.size(); }
+
+void setMillisecondsPerReading(uint32_t milliseconds) { device.millisecondsPerReading = milliseconds; }
+
+void watchScreen(std::function<void()> watcher) { device.screenWatcher = std::move(watcher); }
 
 uint32_t now() { return device.clock; }
 

@@ -42,6 +42,16 @@ void pushIdle(uint32_t seconds);
 void pushCheck(std::function<void()> check);
 size_t keysLeft();
 
+// The millisecond clock moves with the waits, as the seconds do, and
+// besides by `milliseconds` at each reading of it: what a piece of work
+// takes between two readings, which the headless device otherwise never
+// sees pass. 0 after reset.
+void setMillisecondsPerReading(uint32_t milliseconds);
+// Runs `watcher` each time the screen reaches the device: before every wait
+// for a key, and whenever the program shows its screen while it works (the
+// progress of a long copy). Until reset, or another watcher.
+void watchScreen(std::function<void()> watcher);
+
 uint32_t now();
 
 uint8_t cellChar(int column, int row);  // 1-based screen coordinates

@@ -1,9 +1,12 @@
 // Replacement streams: a file written whole under a hidden temporary name
-// in the folder of the file it replaces, flushed to the disk, and renamed
-// over it only then, so that a failure at any point (a full disk, a read
-// error in the copy, a crash) leaves the old file whole. The temporary's
-// name begins with '.', which the listing never shows; a crash can leave
-// one behind, to be seen with a host listing only.
+// in the folder of the file it replaces and renamed over it only then, so
+// that a failure at any point (a full disk, a read error in the copy) leaves
+// the old file whole. A Flushed one is on the disk before the rename and
+// its folder after it, so that a crash too leaves the old file or the whole
+// new one; a Placed one leaves the writing to the disk's own time, which
+// waiting for would cost a copy several times its data's time. The
+// temporary's name begins with '.', which the listing never shows; a crash
+// can leave one behind, to be seen with a host listing only.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -91,7 +94,7 @@ void endReplacement(Stream* stream, bool removeTemporary) {
 
 }  // namespace
 
-Stream* openReplacement(const char* path) {
+Stream* openReplacement(const char* path, Durability durability) {
     char folderPath[HostPathMax], name[NAME_MAX + 1];
     struct stat existing;
     bool exists;
@@ -118,6 +121,7 @@ Stream* openReplacement(const char* path) {
         return nullptr;
     }
     stream->folder = folder;
+    stream->flushed = durability == Durability::Flushed;
     std::memcpy(stream->temporaryName, temporary, sizeof temporary);
     std::memcpy(stream->targetName, name, std::strlen(name) + 1);
     return stream;
@@ -127,7 +131,7 @@ int commitStream(Stream* stream) {
     if (stream == nullptr) return -1;
     if (stream->folder < 0) return closeStream(stream);
     int result = writeOut(stream);
-    if (result == 0 && fsync(stream->fd) != 0) result = -1;
+    if (result == 0 && stream->flushed && fsync(stream->fd) != 0) result = -1;
     if (close(stream->fd) != 0) result = -1;
     // A rename never puts a file over a directory.
     if (result == 0 && renameat(stream->folder, stream->temporaryName, stream->folder, stream->targetName) != 0)
@@ -136,7 +140,7 @@ int commitStream(Stream* stream) {
         endReplacement(stream, true);
         return -1;
     }
-    if (fsync(stream->folder) != 0) result = -1;
+    if (stream->flushed && fsync(stream->folder) != 0) result = -1;
     endReplacement(stream, false);
     return result;
 }
@@ -152,7 +156,7 @@ void abandonStream(Stream* stream) {
 }
 
 void noteWritten(Stream* stream) {
-    if (stream->folder < 0 || stream->offset - stream->writebackStarted < WritebackStep) return;
+    if (!stream->flushed || stream->offset - stream->writebackStarted < WritebackStep) return;
     sync_file_range(stream->fd, stream->writebackStarted, stream->offset - stream->writebackStarted,
                     SYNC_FILE_RANGE_WRITE);
     stream->writebackStarted = stream->offset;

@@ -22,11 +22,12 @@ struct Stream {
     int64_t offset;
     // A replacement (see openReplacement): the folder it is written in, -1
     // for an ordinary stream; the hidden name it is written under and the
-    // name it takes at the commit; how far the disk has been asked to write
-    // it out so far.
+    // name it takes at the commit; whether the commit waits for stable
+    // storage, and how far the disk has been asked to write it out so far.
     int folder;
     char temporaryName[16];
     char targetName[NAME_MAX + 1];
+    bool flushed;
     int64_t writebackStarted;
     // One byte more than a window, for the byte of a write that failed on a
     // full buffer.
@@ -43,7 +44,7 @@ Stream* newStream(int fd, bool writing);
 int writeOut(Stream* stream);
 // Where the next byte is read from.
 int64_t readPosition(const Stream* stream);
-// After bytes went out to the host up to the stream's offset: a replacement
-// asks the disk to start writing them, so that its commit, which waits for
-// all of them, waits for little.
+// After bytes went out to the host up to the stream's offset: a Flushed
+// replacement asks the disk to start writing them, so that its commit,
+// which waits for all of them, waits for little.
 void noteWritten(Stream* stream);

@@ -92,6 +92,7 @@ Stream* newStream(int fd, bool writing) {
     stream->folder = -1;
     stream->temporaryName[0] = '\0';
     stream->targetName[0] = '\0';
+    stream->flushed = false;
     stream->writebackStarted = 0;
     emptyWindow(stream);
     stream->window.writeNext = stream->window.writeEnd = nullptr;

@@ -353,6 +353,8 @@ uint32_t deviceClock() {
     return static_cast<uint32_t>(now.tv_sec);
 }
 
+uint64_t deviceMilliseconds() { return static_cast<uint64_t>(monotonicMs()); }
+
 void deviceSleep(unsigned seconds) {
     int64_t end = monotonicMs() + static_cast<int64_t>(seconds) * 1000;
     for (int64_t left = end - monotonicMs(); left > 0; left = end - monotonicMs()) waitForInput(left, false);
