@@ -42,6 +42,8 @@ int giveUnlessDirectory(uint8_t attribute) {
 
 }  // namespace
 
+int setSelectedAttributes(uint8_t attribute) { return giveSelectedAttribute(attribute); }
+
 int hideSelected() { return giveUnlessParent(AttrHidden); }
 int makeSelectedNormal() { return giveUnlessParent(AttrArchive); }
 int makeSelectedSystem() { return giveUnlessDirectory(AttrSystem); }

@@ -73,12 +73,12 @@ bool rebuildListing(const char* name) {
     return true;
 }
 
-// Each of these gives the file that one attribute alone, so of several
-// the last one given stands.
+// The byte the source had, whole: given back one bit at a time, each
+// replacing the last, a hidden read-only file would come back read-only
+// alone. A file that had only its archive bit has it already.
 void giveAttributesBack(uint8_t attribute) {
-    if (attribute & AttrHidden) hideSelected();
-    if (attribute & AttrReadOnly) makeSelectedReadOnly();
-    if (attribute & AttrSystem) makeSelectedSystem();
+    uint8_t bits = static_cast<uint8_t>(attribute & ~AttrDirectory);
+    if (bits != AttrArchive) setSelectedAttributes(bits);
 }
 
 // The selected file copied as the user says; the copy's result, or

@@ -406,19 +406,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- attributes and the listing
 
-TEST_F(CopyCommand, TheSourceHasItsAttributeBackAndTheCopyThoseOfANewFile) {
+TEST_F(CopyCommand, TheSourceHasItsAttributesBackAndTheCopyThoseOfANewFile) {
     struct Case {
         uint8_t source, after;
         uint8_t colour;
     };
-    // Each attribute is given back alone, so of several the last one given
-    // (hidden, then read-only, then system) stands.
+    // A copy leaves its source as it was, several attributes included.
     const Case cases[] = {
         {AttrHidden, AttrHidden, Yellow},
         {AttrReadOnly, AttrReadOnly, Red},
         {AttrSystem, AttrSystem, Black},
-        {AttrHidden | AttrReadOnly, AttrReadOnly, Red},
-        {AttrHidden | AttrSystem | AttrArchive, AttrSystem, Black},
+        {AttrHidden | AttrReadOnly, AttrHidden | AttrReadOnly, Yellow},
+        {AttrHidden | AttrSystem | AttrArchive, AttrHidden | AttrSystem | AttrArchive, Yellow},
+        {AttrReadOnly | AttrSystem, AttrReadOnly | AttrSystem, Red},
     };
     second.folder("BACKUP");
     // The process's mask, read by setting another and putting it back.
