@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dirmodel/entry_table.h"
@@ -349,6 +351,9 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
     const std::string bytes(300000, 's');
     if (c.cause == Cause::SourceIsAPipe) {
         ASSERT_EQ(mkfifo(drive.host("a.txt").c_str(), 0644), 0);
+        // Listed first, as the fixture's files are: a tick of its own before
+        // the folder that follows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else {
         drive.fileWith("a.txt", bytes);
     }

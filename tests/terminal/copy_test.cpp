@@ -80,6 +80,18 @@ protected:
         return line.substr(column - 1, count);
     }
 
+    // The terminal may show a screen half sent: polls until the text stands
+    // there, for at most two seconds, and gives what stands there then.
+    std::string textShownAt(int column, int row, const std::string& expected) {
+        std::string shown;
+        for (int i = 0; i < 100; ++i) {
+            shown = textAt(column, row, expected.size());
+            if (shown == expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return shown;
+    }
+
     TerminalCell cellAt(int column, int row) {
         std::vector<std::vector<TerminalCell>> cells = captureCells(session);
         if (cells.size() < static_cast<size_t>(row) || cells[row - 1].size() < static_cast<size_t>(column))
@@ -132,7 +144,7 @@ TEST_F(CopyKeys, MMovesOntoAnotherDriveAfterTheQuestion) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(copyNotes("m", "d:\\"));
     ASSERT_TRUE(waitForText(session, "Delete this file ?")) << captureText(session);
-    EXPECT_EQ(textAt(25, 14, 17), "        NOTES.TXT");
+    EXPECT_EQ(textShownAt(25, 14, "        NOTES.TXT"), "        NOTES.TXT");
     expectBox();
     EXPECT_EQ(contentsOf(folder + "/d/notes.txt"), "notes");
     EXPECT_TRUE(fs::exists(folder + "/c/notes.txt"));
@@ -147,9 +159,9 @@ TEST_F(CopyKeys, AFailedCopySaysWhyUntilAKey) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(copyNotes("c", "D:\\NODIR\\X.TXT"));
     ASSERT_TRUE(waitForText(session, "FAILED !")) << captureText(session);
-    EXPECT_EQ(textAt(25, 13, 17), "         FAILED !");
-    EXPECT_EQ(textAt(25, 15, 24), "    Could not create the");
-    EXPECT_EQ(textAt(25, 16, 22), "         destination !");
+    EXPECT_EQ(textShownAt(25, 13, "         FAILED !"), "         FAILED !");
+    EXPECT_EQ(textShownAt(25, 15, "    Could not create the"), "    Could not create the");
+    EXPECT_EQ(textShownAt(25, 16, "         destination !"), "         destination !");
     expectBox();
     sendKeys(session, {"x"});
     ASSERT_TRUE(waitForLine(session, 13, "")) << captureText(session);
