@@ -31,10 +31,13 @@
 #include "support/view_fixture.h"
 #include "view/listing.h"
 #include "view/selection.h"
+#include "support/host_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using hostfiles::namesIn;
 
 using namespace filecommands;
 using fixture::cellsOf;
@@ -85,15 +88,6 @@ std::vector<std::string> failureBox(int result) {
     return box(rows);
 }
 
-// Every name in a host folder, hidden ones too, so that a temporary left
-// behind shows.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string contentsOf(const std::string& host) {
     std::ifstream in(host, std::ios::binary);

@@ -25,35 +25,19 @@
 #include "platform/platform.h"
 #include "scratch_mount.h"
 #include "support/fixture.h"
+#include "support/host_files.h"
 
 namespace fs = std::filesystem;
 using filecommands::ScratchMount;
 
 namespace {
 
-std::string pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-    return bytes;
-}
+using hostfiles::namesIn;
 
-// Sizes and the first byte that differs, rather than megabytes of bytes.
-::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
-                                         << ", first difference at " << at;
-}
+using hostfiles::sameBytes;
+std::string pattern(size_t size) { return hostfiles::bytePattern(size); }
 
-// Every name in a host folder, hidden ones too, so that a temporary left
-// behind shows.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+
 
 struct Outcome {
     int result;

@@ -77,15 +77,5 @@ void FileCommands::link(const std::string& target, const std::string& at) const 
     std::filesystem::create_symlink(drive.host(target), drive.host(at));
 }
 
-bool setImmutable(const std::string& host, bool on) {
-    int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0) return false;
-    int flags = 0;
-    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    close(descriptor);
-    return done;
-}
 
 }  // namespace filecommands

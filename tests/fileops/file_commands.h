@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/fixture.h"
+#include "support/host_files.h"
 
 namespace filecommands {
 
@@ -49,18 +50,8 @@ protected:
 
 // Makes the file or folder immutable, or mutable again; false where the
 // file system or the user cannot.
-bool setImmutable(const std::string& host, bool on);
-
-// Runs `body` in a child process (for another user or another mount): its
-// exit code, or -1 when it did not end by itself.
-template <typename Body>
-int inChild(Body body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-constexpr int Skipped = 77;
+using hostfiles::inChild;
+using hostfiles::setImmutable;
+using hostfiles::Skipped;
 
 }  // namespace filecommands

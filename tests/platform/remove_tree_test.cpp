@@ -18,8 +18,12 @@
 #include <sstream>
 
 #include "disk_fixture.h"
+#include "support/host_files.h"
 
 namespace {
+
+using hostfiles::inChild;
+using hostfiles::setImmutable;
 
 namespace fs = std::filesystem;
 
@@ -52,25 +56,7 @@ std::string stateOf(const std::string& path) {
     return contentOf(path) + "|" + std::to_string(modeOf(path)) + "|" + recordOf(path);
 }
 
-template <typename Body>
-int inChild(Body body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
-bool makeImmutable(const std::string& path, bool on) {
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0) return false;
-    int flags = 0;
-    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    close(descriptor);
-    return done;
-}
 
 class RemoveTree : public DiskFolder {
 protected:
@@ -151,9 +137,9 @@ TEST_F(RemoveTree, WhatCannotGoStaysWithTheFoldersHoldingIt) {
     put("tree/a/stuck/beside.txt");
     put("tree/b/gone.txt");
     put("tree/z.txt");
-    if (!makeImmutable(host("tree/a/stuck/fixed.txt"), true)) GTEST_SKIP() << "no immutable files here";
+    if (!setImmutable(host("tree/a/stuck/fixed.txt"), true)) GTEST_SKIP() << "no immutable files here";
     int result = removeDirectoryTree("TREE");
-    makeImmutable(host("tree/a/stuck/fixed.txt"), false);
+    setImmutable(host("tree/a/stuck/fixed.txt"), false);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(contentOf(host("tree/a/stuck/fixed.txt")), "fixed");
     for (const char* gone : {"tree/a/other.txt", "tree/a/stuck/beside.txt", "tree/b", "tree/z.txt"})

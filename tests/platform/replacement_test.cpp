@@ -15,27 +15,18 @@
 #include "platform/headless/host_faults.h"
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/host_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using hostfiles::namesIn;
+
 constexpr size_t LongSize = 3 * 65536 + 123;
 
-std::string pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-    return bytes;
-}
+std::string pattern(size_t size) { return hostfiles::bytePattern(size); }
 
-// Every name in a host folder, hidden ones too, so that a temporary left
-// behind shows.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat facts;

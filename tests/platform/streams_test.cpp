@@ -11,26 +11,16 @@
 
 #include "platform/platform.h"
 #include "support/fixture.h"
+#include "support/host_files.h"
 
 namespace {
+
+using hostfiles::sameBytes;
+std::string pattern(size_t size) { return hostfiles::bytePattern(size); }
 
 // More than two buffers' worth, so every test crosses refills and drains.
 constexpr size_t LongSize = 2 * 65536 + 1000;
 
-std::string pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-    return bytes;
-}
-
-// Compares without printing megabytes: sizes and the first byte that differs.
-::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
-                                         << ", first difference at " << at;
-}
 
 class Streams : public fixture::DriveTest {
 protected:

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -327,4 +328,18 @@ bool terminalModesRestored(const TmuxSession& session) {
 std::string terminalModes(const TmuxSession& session) {
     return "before: " + readFile(session.directory + "/modes.before") +
            "after:  " + readFile(session.directory + "/modes.after");
+}
+
+std::string paneTextAt(const TmuxSession& session, int column, int row, size_t count) {
+    std::vector<std::string> lines = captureLines(session);
+    if (lines.size() < static_cast<size_t>(row)) return std::string(count, ' ');
+    std::string line = lines[row - 1];
+    line.resize(std::max(line.size(), column - 1 + count), ' ');
+    return line.substr(column - 1, count);
+}
+
+TerminalCell paneCellAt(const TmuxSession& session, int column, int row) {
+    std::vector<std::vector<TerminalCell>> cells = captureCells(session);
+    if (cells.size() < static_cast<size_t>(row) || cells[row - 1].size() < static_cast<size_t>(column)) return {};
+    return cells[row - 1][column - 1];
 }

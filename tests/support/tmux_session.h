@@ -63,6 +63,11 @@ struct TerminalCell {
     bool reverse = false;
 };
 std::vector<std::vector<TerminalCell>> captureCells(const TmuxSession& session);
+// `count` characters of the pane's row `row` from column `column` (1-based),
+// blanks where the pane shows nothing.
+std::string paneTextAt(const TmuxSession& session, int column, int row, size_t count);
+// One cell of the pane (1-based); a default cell where there is none.
+TerminalCell paneCellAt(const TmuxSession& session, int column, int row);
 
 // A tmux format of the pane, e.g. "#{alternate_on}", "#{cursor_flag}".
 std::string paneFormat(const TmuxSession& session, const std::string& format);

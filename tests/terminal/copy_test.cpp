@@ -72,13 +72,7 @@ protected:
         ASSERT_TRUE(waitForText(session, "FILES  :  2")) << captureText(session);
     }
 
-    std::string textAt(int column, int row, size_t count) {
-        std::vector<std::string> lines = captureLines(session);
-        if (lines.size() < static_cast<size_t>(row)) return "";
-        std::string line = lines[row - 1];
-        line.resize(std::max(line.size(), column - 1 + count), ' ');
-        return line.substr(column - 1, count);
-    }
+    std::string textAt(int column, int row, size_t count) { return paneTextAt(session, column, row, count); }
 
     // The terminal may show a screen half sent: polls until the text stands
     // there, for at most two seconds, and gives what stands there then.
@@ -92,12 +86,7 @@ protected:
         return shown;
     }
 
-    TerminalCell cellAt(int column, int row) {
-        std::vector<std::vector<TerminalCell>> cells = captureCells(session);
-        if (cells.size() < static_cast<size_t>(row) || cells[row - 1].size() < static_cast<size_t>(column))
-            return {};
-        return cells[row - 1][column - 1];
-    }
+    TerminalCell cellAt(int column, int row) { return paneCellAt(session, column, row); }
 
     void expectBox() {
         EXPECT_EQ(cellAt(25, 11).background, Magenta256);

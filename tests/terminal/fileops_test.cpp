@@ -47,6 +47,7 @@ protected:
         fs::create_directory(folder + "/outside");
         std::ofstream(folder + "/outside/kept") << "kept";
         fs::create_directory_symlink(folder + "/outside", folder + "/tree/.hidden/to-outside");
+        pause();  // what a test makes lists after these
     }
 
     void TearDown() override {
@@ -78,20 +79,9 @@ protected:
     }
 
     // `count` characters of screen row `row` from screen column `column`.
-    std::string textAt(int column, int row, size_t count) {
-        std::vector<std::string> lines = captureLines(session);
-        if (lines.size() < static_cast<size_t>(row)) return "";
-        std::string line = lines[row - 1];
-        line.resize(std::max(line.size(), column - 1 + count), ' ');
-        return line.substr(column - 1, count);
-    }
+    std::string textAt(int column, int row, size_t count) { return paneTextAt(session, column, row, count); }
 
-    TerminalCell cellAt(int column, int row) {
-        std::vector<std::vector<TerminalCell>> cells = captureCells(session);
-        if (cells.size() < static_cast<size_t>(row) || cells[row - 1].size() < static_cast<size_t>(column))
-            return {};
-        return cells[row - 1][column - 1];
-    }
+    TerminalCell cellAt(int column, int row) { return paneCellAt(session, column, row); }
 
     // The box of the questions and prompts: cyan on magenta, rows 11 to 17
     // from column 25 to 55.
