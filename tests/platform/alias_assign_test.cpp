@@ -23,6 +23,7 @@ std::vector<FolderEntry> entriesOf(const std::vector<std::string>& names) {
         entry.bornSeconds = static_cast<uint32_t>(1000 + i);
         entry.inode = static_cast<uint32_t>(i);
         entry.attribute |= firstAliasOf(names[i].data(), names[i].size(), &entry.alias);
+        entry.chainSeed = aliasChainSeed(names[i].data(), names[i].size());
     }
     return entries;
 }

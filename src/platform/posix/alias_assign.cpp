@@ -97,7 +97,8 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
     settleOwnNames(entries, count, table);
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].attribute & ClaimsOwnName) continue;
-        for (int tried = 0; !claim(table, i); ++tried) nextAliasCandidate(&entries[i].alias, tried);
+        for (int tried = 0; !claim(table, i); ++tried)
+            nextAliasCandidate(&entries[i].alias, entries[i].chainSeed, tried);
     }
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));

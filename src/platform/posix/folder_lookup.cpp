@@ -43,7 +43,7 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
             }
         } else {
             if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
-            if (mayReachAlias(alias, targetAlias)) {
+            if (mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
@@ -152,7 +152,7 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         // tries may come to it may be older.
         if (theyOwn && sameAlias(theirs, mine)) contested = true;
         if (theyOwn) twinFallbackAlias(&theirs);
-        contested = contested || mayReachAlias(theirs, mine);
+        contested = contested || mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine);
     }
     closedir(folder);
     if (!present) return -1;

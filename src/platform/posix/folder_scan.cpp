@@ -138,6 +138,7 @@ int readEntries(DIR* folder, const char* hostDirectory, ScanPurpose purpose, Fol
             return -1;
         }
         entry->attribute |= firstAliasOf(name, nameLength, &entry->alias);
+        entry->chainSeed = aliasChainSeed(name, nameLength);
         ++scan->count;
     }
     return 0;

@@ -58,6 +58,22 @@ uint64_t tailRange(size_t tailLength) {
     return range;
 }
 
+uint64_t mix64(uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+// The step between the tails of one length that a name tries: prime to the
+// number of tails (a power of 36, so neither even nor a multiple of 3), so
+// that the tries never come back to a tail before all were tried.
+uint64_t tailStride(uint32_t seed, int level, uint64_t range) {
+    uint64_t draw = mix64(uint64_t{seed} << 8 | static_cast<uint64_t>(level));
+    return (draw % (range / 6)) * 6 + ((draw >> 63) ? 5 : 1);
+}
+
 // Looked up for every character of every name of a folder.
 constexpr std::array<bool, 128> asciiNameCharacters() {
     std::array<bool, 128> allowed{};
@@ -228,7 +244,18 @@ void twinFallbackAlias(Alias* alias) {
     writeBase(alias, prefix, prefixLength, hash % tailRange(FirstTailLength), FirstTailLength);
 }
 
-void nextAliasCandidate(Alias* alias, int tried) {
+uint32_t aliasChainSeed(const char* hostName, size_t length) {
+    // 64 bits of state, folded at the end: a name made to share the first
+    // alias's 32-bit hash does not share this one with it.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(hostName[i]);
+        hash *= 0x100000001B3ull;
+    }
+    return static_cast<uint32_t>(mix64(hash) >> 32);
+}
+
+void nextAliasCandidate(Alias* alias, uint32_t seed, int tried) {
     int level = std::min((tried + 1) / ProbesPerLevel, LastLevel);
     int previousLevel = std::min(tried / ProbesPerLevel, LastLevel);
     size_t baseLength = baseLengthOf(*alias);
@@ -239,15 +266,12 @@ void nextAliasCandidate(Alias* alias, int tried) {
         return;
     }
     if (level == previousLevel) {
-        // The next tail, from the last back to the first: counted on in place.
-        for (size_t i = baseLength; i > tilde; --i) {
-            char& digit = alias->text[i - 1];
-            if (digit != 'Z') {
-                digit = digit == '9' ? 'A' : static_cast<char>(digit + 1);
-                return;
-            }
-            digit = '0';
-        }
+        size_t tailLength = baseLength - tilde;
+        uint64_t range = tailRange(tailLength);
+        uint64_t tail = (tailValue(*alias, tilde, baseLength) + tailStride(seed, level, range)) % range;
+        char prefix[NameLength];
+        std::memcpy(prefix, alias->text, tilde - 1);
+        writeBase(alias, prefix, tilde - 1, tail, tailLength);
         return;
     }
     char prefix[NameLength];
@@ -255,7 +279,7 @@ void nextAliasCandidate(Alias* alias, int tried) {
     size_t prefixLength = std::max<size_t>(1, std::min(tilde - 1, longest));
     std::memcpy(prefix, alias->text, prefixLength);
     size_t tailLength = FirstTailLength + static_cast<size_t>(level);
-    uint64_t tail = hashBytes(alias->text, sizeof alias->text, static_cast<uint32_t>(level)) %
+    uint64_t tail = mix64(seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
                     tailRange(tailLength);
     writeBase(alias, prefix, prefixLength, tail, tailLength);
 }
@@ -271,7 +295,7 @@ size_t generatedTailLength(const Alias& alias) {
     return length >= FirstTailLength && length <= FirstTailLength + LastLevel ? length : 0;
 }
 
-bool mayReachAlias(const Alias& from, const Alias& to) {
+bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     if (generatedTailLength(from) != FirstTailLength || generatedTailLength(to) != FirstTailLength)
         return false;
     size_t baseLength = baseLengthOf(from);
@@ -280,9 +304,12 @@ bool mayReachAlias(const Alias& from, const Alias& to) {
     if (std::memcmp(from.text, to.text, tailAt) != 0) return false;
     if (std::memcmp(from.text + NameLength, to.text + NameLength, ExtensionLength) != 0) return false;
     uint64_t range = tailRange(FirstTailLength);
-    uint64_t steps =
-        (tailValue(to, tailAt, baseLength) + range - tailValue(from, tailAt, baseLength)) % range;
-    return steps < static_cast<uint64_t>(ProbesPerLevel);
+    uint64_t stride = tailStride(seed, 0, range);
+    uint64_t wanted = tailValue(to, tailAt, baseLength);
+    uint64_t tail = tailValue(from, tailAt, baseLength);
+    for (int step = 0; step < ProbesPerLevel; ++step, tail = (tail + stride) % range)
+        if (tail == wanted) return true;
+    return false;
 }
 
 void aliasText(const Alias& alias, char* out) {
