@@ -5,9 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
+#include "platform/platform.h"
 #include "platform/posix/alias_assign.h"
 #include "platform/posix/attributes.h"
 #include "platform/posix/drives.h"
@@ -15,42 +24,26 @@
 
 namespace {
 
-constexpr uint32_t FirstEntryRoom = 1024;
+constexpr size_t FirstEntryRoom = 1024 * sizeof(FolderEntry);
 constexpr size_t FirstNameRoom = 64 * 1024;
 constexpr size_t FirstBigSizeRoom = 4096;
+// Address space only: what a folder does not fill is never touched.
+constexpr size_t EntrySpace = size_t{1} << 36;
+constexpr size_t NameSpace = size_t{1} << 32;  // names are found by 32-bit offsets
+constexpr size_t ReadBytes = 32 * 1024;        // of names asked of the system at once
+// A first read with fewer entries than this is most likely the whole
+// folder: starting threads for it would cost more than they save.
+constexpr uint32_t EntriesWorthThreads = 256;
+// An entry that went away between its name and its facts, dropped at the end.
+constexpr uint8_t Vanished = AttrVolume;
 
-bool makeRoomForEntry(FolderScan* scan) {
-    size_t needed = (scan->count + size_t{1}) * sizeof(FolderEntry);
-    void* block = reserveMappedMemory(scan->entries, &scan->entryBytes, needed,
-                                      FirstEntryRoom * sizeof(FolderEntry));
-    if (block == nullptr) return false;
-    scan->entries = static_cast<FolderEntry*>(block);
-    return true;
-}
-
-// Names follow one another in the arena; `used` is how far it is filled.
-bool keepName(FolderScan* scan, size_t* used, const char* name, size_t length,
-              uint32_t* offset) {
-    size_t needed = *used + length + 1;
-    if (needed > UINT32_MAX) return false;
-    void* block = reserveMappedMemory(scan->names, &scan->nameBytes, needed, FirstNameRoom);
-    if (block == nullptr) return false;
-    scan->names = static_cast<char*>(block);
-    std::memcpy(scan->names + *used, name, length + 1);
-    *offset = static_cast<uint32_t>(*used);
-    *used = needed;
-    return true;
-}
-
-bool keepBigSize(FolderScan* scan, const FolderEntry& entry, uint32_t sizeHigh) {
-    size_t needed = (scan->bigCount + size_t{1}) * sizeof(BigSize);
-    void* block = reserveMappedMemory(scan->bigSizes, &scan->bigBytes, needed, FirstBigSizeRoom);
-    if (block == nullptr) return false;
-    scan->bigSizes = static_cast<BigSize*>(block);
-    scan->bigSizes[scan->bigCount++] = {entry.bornSeconds, entry.bornNanoseconds, entry.inode,
-                                        sizeHigh};
-    return true;
-}
+struct LinuxDirent {
+    uint64_t inode;
+    int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[];
+};
 
 template <typename Born>
 bool bornBefore(const Born& a, const Born& b) {
@@ -65,7 +58,9 @@ bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
     if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
     if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
     if (a.inode != b.inode) return a.inode < b.inode;
-    return std::memcmp(a.alias.text, b.alias.text, sizeof a.alias.text) < 0;
+    // Links of one file are born together: their names settle the order.
+    int byAlias = std::memcmp(a.alias.text, b.alias.text, sizeof a.alias.text);
+    return byAlias != 0 ? byAlias < 0 : a.chainSeed < b.chainSeed;
 }
 
 bool sameDirectory(const struct stat& a, const struct stat& b) {
@@ -102,49 +97,203 @@ size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path)
     return length;
 }
 
-int readEntries(DIR* folder, const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
-    bool listing = purpose == ScanPurpose::Listing;
-    int descriptor = dirfd(folder);
-    char path[HostPathMax + 256];  // the folder's path from here and any name in it
-    if (std::strlen(hostDirectory) + 1 >= HostPathMax) return -1;
-    size_t folderLength = listing ? folderPathFromHere(hostDirectory, descriptor, path) : 0;
-    size_t namesUsed = 0;
+// One scan, shared by the threads that read it. Reading the folder,
+// handing out room for entries and names, and keeping a big size happen
+// under `lock`; an entry's own record is its reader's alone.
+struct SharedScan {
+    int descriptor;
+    bool listing;
+    const char* folderPath;  // from the working directory, listing scans only
+    size_t folderLength;
+    FolderScan* scan;
+    size_t namesUsed;
+    bool ended;   // the folder has no more names
+    bool failed;  // out of memory
+    std::mutex lock;
+};
+
+// One read of names from the folder and the room they were given.
+struct NameBatch {
+    char buffer[ReadBytes];
+    size_t bytes;
+    uint32_t firstEntry, entries;
+    size_t firstName;
+};
+
+// Reads the next names of the folder and gives them room; false at the end.
+bool takeBatch(SharedScan* shared, NameBatch* batch) {
+    std::lock_guard<std::mutex> held(shared->lock);
+    if (shared->ended || shared->failed) return false;
+    ssize_t read = getdents64(shared->descriptor, batch->buffer, sizeof batch->buffer);
+    if (read <= 0) {
+        shared->ended = true;
+        return false;
+    }
+    batch->bytes = static_cast<size_t>(read);
+    uint32_t entries = 0;
+    size_t nameBytes = 0;
+    for (size_t at = 0; at < batch->bytes;) {
+        const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch->buffer + at);
+        if (!isDotEntry(found->name)) {
+            ++entries;
+            nameBytes += std::strlen(found->name) + 1;
+        }
+        at += found->length;
+    }
+    FolderScan* scan = shared->scan;
+    size_t entryBytes = (size_t{scan->count} + entries) * sizeof(FolderEntry);
+    bool room = size_t{scan->count} + entries <= UINT32_MAX &&
+                commitAddressSpace(scan->entries, scan->entryReserved, &scan->entryBytes,
+                                   entryBytes, FirstEntryRoom);
+    if (room && !shared->listing)
+        room = commitAddressSpace(scan->names, scan->nameReserved, &scan->nameBytes,
+                                  shared->namesUsed + nameBytes, FirstNameRoom);
+    if (!room) {
+        shared->failed = true;
+        return false;
+    }
+    batch->firstEntry = scan->count;
+    batch->entries = entries;
+    batch->firstName = shared->namesUsed;
+    scan->count += entries;
+    shared->namesUsed += nameBytes;
+    return true;
+}
+
+bool keepBigSize(SharedScan* shared, const FolderEntry& entry, uint32_t sizeHigh) {
+    std::lock_guard<std::mutex> held(shared->lock);
+    FolderScan* scan = shared->scan;
+    size_t needed = (scan->bigCount + size_t{1}) * sizeof(BigSize);
+    void* block = reserveMappedMemory(scan->bigSizes, &scan->bigBytes, needed, FirstBigSizeRoom);
+    if (block == nullptr) return false;
+    scan->bigSizes = static_cast<BigSize*>(block);
+    scan->bigSizes[scan->bigCount++] = {entry.bornSeconds, entry.bornNanoseconds, entry.inode,
+                                        sizeHigh};
+    return true;
+}
+
+void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
     constexpr unsigned int Wanted =
         STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    while (const dirent* found = readdir(folder)) {
-        const char* name = found->d_name;
+    FolderEntry* entry = shared->scan->entries + batch.firstEntry;
+    char* keptName = shared->scan->names + batch.firstName;
+    for (size_t at = 0; at < batch.bytes;) {
+        const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch.buffer + at);
+        at += found->length;
+        const char* name = found->name;
         if (isDotEntry(name)) continue;
         size_t nameLength = std::strlen(name);
         struct statx facts;
-        if (statx(descriptor, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) continue;
-        if (!makeRoomForEntry(scan)) return -1;
-        FolderEntry* entry = &scan->entries[scan->count];
-        std::memset(entry, 0, sizeof *entry);
+        if (statx(shared->descriptor, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
+            entry++->attribute = Vanished;
+            continue;
+        }
         if ((facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0) {
             entry->bornSeconds = static_cast<uint32_t>(facts.stx_btime.tv_sec);
             entry->bornNanoseconds = facts.stx_btime.tv_nsec;
         }
         entry->inode = static_cast<uint32_t>(facts.stx_ino);
-        if (listing) {
+        if (shared->listing) {
             const char* fromHere = name;
-            if (folderLength > 0) {
-                std::memcpy(path + folderLength, name, nameLength + 1);
+            if (shared->folderLength > 0) {
+                std::memcpy(path + shared->folderLength, name, nameLength + 1);
                 fromHere = path;
             }
-            uint64_t size = describeEntry({descriptor, name, fromHere, name}, facts, entry);
-            if (size >> 32 && !keepBigSize(scan, *entry, static_cast<uint32_t>(size >> 32)))
-                return -1;
-        } else if (!keepName(scan, &namesUsed, name, nameLength, &entry->sizeLow)) {
-            return -1;
+            uint64_t size = describeEntry({shared->descriptor, name, fromHere, name}, facts, entry);
+            if (size >> 32 && !keepBigSize(shared, *entry, static_cast<uint32_t>(size >> 32))) {
+                std::lock_guard<std::mutex> held(shared->lock);
+                shared->failed = true;
+                return;
+            }
+        } else {
+            std::memcpy(keptName, name, nameLength + 1);
+            entry->sizeLow = static_cast<uint32_t>(keptName - shared->scan->names);
+            keptName += nameLength + 1;
         }
         entry->attribute |= firstAliasOf(name, nameLength, &entry->alias);
         entry->chainSeed = aliasChainSeed(name, nameLength);
-        ++scan->count;
+        ++entry;
     }
+}
+
+void readShare(SharedScan* shared, NameBatch* batch) {
+    char path[HostPathMax + 256];  // the folder's path from here and any name in it
+    std::memcpy(path, shared->folderPath, shared->folderLength);
+    while (takeBatch(shared, batch)) describeBatch(shared, *batch, path);
+}
+
+void helpRead(SharedScan* shared) {
+    NameBatch batch;
+    readShare(shared, &batch);
+}
+
+// Threads that take no signal: the program's handlers run on its own thread.
+unsigned startHelpers(SharedScan* shared, std::thread* helpers, unsigned wanted) {
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    unsigned started = 0;
+    for (; started < wanted; ++started) {
+        try {
+            helpers[started] = std::thread(helpRead, shared);
+        } catch (const std::system_error&) {
+            break;  // the threads there are do the work
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
+}
+
+// Drops the entries that went away while the folder was read.
+void dropVanished(FolderScan* scan) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < scan->count; ++i)
+        if (scan->entries[i].attribute != Vanished) scan->entries[kept++] = scan->entries[i];
+    scan->count = kept;
+}
+
+int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
+    if (std::strlen(hostDirectory) + 1 >= HostPathMax) return -1;
+    SharedScan shared{};
+    shared.descriptor = descriptor;
+    shared.listing = purpose == ScanPurpose::Listing;
+    shared.scan = scan;
+    char folderPath[HostPathMax];
+    shared.folderPath = folderPath;
+    shared.folderLength =
+        shared.listing ? folderPathFromHere(hostDirectory, descriptor, folderPath) : 0;
+    scan->entries = static_cast<FolderEntry*>(reserveAddressSpace(EntrySpace, &scan->entryReserved));
+    if (scan->entries == nullptr) return -1;
+    if (!shared.listing) {
+        scan->names = static_cast<char*>(reserveAddressSpace(NameSpace, &scan->nameReserved));
+        if (scan->names == nullptr) return -1;
+    }
+
+    // The first read says whether the folder is big enough for threads.
+    auto batch = std::make_unique<NameBatch>();
+    std::thread helpers[ScanThreadsMost];
+    unsigned started = 0;
+    char path[HostPathMax + 256];
+    std::memcpy(path, folderPath, shared.folderLength);
+    if (takeBatch(&shared, batch.get())) {
+        if (batch->entries >= EntriesWorthThreads)
+            started = startHelpers(&shared, helpers, scanThreads() - 1);
+        describeBatch(&shared, *batch, path);
+        readShare(&shared, batch.get());
+    }
+    for (unsigned i = 0; i < started; ++i) helpers[i].join();
+    if (shared.failed) return -1;
+    dropVanished(scan);
     return 0;
 }
 
 }  // namespace
+
+unsigned scanThreads() {
+    cpu_set_t allowed;
+    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return std::clamp<unsigned>(static_cast<unsigned>(processors), 1, ScanThreadsMost);
+}
 
 DIR* openFolder(const char* hostDirectory) {
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -160,10 +309,10 @@ bool isDotEntry(const char* name) {
 
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
     std::memset(scan, 0, sizeof *scan);
-    DIR* folder = openFolder(hostDirectory);
-    if (folder == nullptr) return -1;
-    int result = readEntries(folder, hostDirectory, purpose, scan);
-    closedir(folder);
+    int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    int result = readEntries(descriptor, hostDirectory, purpose, scan);
+    close(descriptor);
     if (result == 0) {
         std::sort(scan->entries, scan->entries + scan->count, bornEarlier);
         std::sort(scan->bigSizes, scan->bigSizes + scan->bigCount, bigSizeBefore);
@@ -190,18 +339,16 @@ void trimFolderScan(FolderScan* scan, uint32_t count) {
         releaseFolderScan(scan);
         return;
     }
-    if (bytes < scan->entryBytes) {
-        void* kept = growMappedMemory(scan->entries, scan->entryBytes, bytes);
-        if (kept != nullptr) {
-            scan->entries = static_cast<FolderEntry*>(kept);
-            scan->entryBytes = bytes;
-        }
+    if (bytes < scan->entryReserved) {
+        unmapMemory(reinterpret_cast<char*>(scan->entries) + bytes, scan->entryReserved - bytes);
+        scan->entryReserved = bytes;
+        scan->entryBytes = std::min(scan->entryBytes, bytes);
     }
 }
 
 void releaseFolderScan(FolderScan* scan) {
-    unmapMemory(scan->entries, scan->entryBytes);
-    unmapMemory(scan->names, scan->nameBytes);
+    unmapMemory(scan->entries, scan->entryReserved);
+    unmapMemory(scan->names, scan->nameReserved);
     unmapMemory(scan->bigSizes, scan->bigBytes);
     std::memset(scan, 0, sizeof *scan);
 }

@@ -2,6 +2,12 @@
 // (birth time, then inode), each with its settled alias. A listing scan also
 // takes what a directory listing shows (attributes, size, date and time); a
 // naming scan keeps the host names instead, to map aliases back to them.
+//
+// A big folder is read by a few threads at once, as many as the processors
+// this process may run on (at most ScanThreadsMost): each reads its share of
+// the folder's names and asks the system about them, which is where a scan
+// spends its time. They are gone before scanFolder returns; the rest of the
+// program never sees them, and never sees an entry before it is complete.
 #pragma once
 
 #include <dirent.h>
@@ -19,12 +25,16 @@ struct BigSize {
     uint32_t sizeHigh;
 };
 
+constexpr unsigned ScanThreadsMost = 16;
+
 struct FolderScan {
     FolderEntry* entries;
     uint32_t count;
-    size_t entryBytes;  // mapped for `entries`
-    char* names;        // zero-terminated host names, naming scans only
-    size_t nameBytes;   // mapped for `names`
+    size_t entryBytes;     // usable at `entries`
+    size_t entryReserved;  // address space held for `entries`
+    char* names;           // zero-terminated host names, naming scans only
+    size_t nameBytes;      // usable at `names`
+    size_t nameReserved;
     BigSize* bigSizes;  // in the entries' order
     uint32_t bigCount;
     size_t bigBytes;
@@ -32,6 +42,9 @@ struct FolderScan {
 
 // The folder open for reading its entries, or nullptr.
 DIR* openFolder(const char* hostDirectory);
+// How many threads a scan of a big folder uses: the processors this
+// process may run on (taskset narrows them), at most ScanThreadsMost.
+unsigned scanThreads();
 // Whether a name read from a folder is "." or "..".
 bool isDotEntry(const char* name);
 
