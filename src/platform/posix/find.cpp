@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -199,7 +200,10 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
                 ++search->dotCount;
         }
     }
-    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0) {
+    // A folder that may be entered but not read lists as its dots alone,
+    // so that the way up is still there.
+    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0 &&
+        (errno != EACCES || search->dotCount == 0)) {
         endSearch(search);
         return -1;
     }

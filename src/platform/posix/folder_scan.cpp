@@ -97,6 +97,11 @@ size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path)
     return length;
 }
 
+// The first character and the extension, which no try of a name changes.
+bool sameAliasKin(const Alias& a, const Alias& b) {
+    return a.text[0] == b.text[0] && std::memcmp(a.text + 8, b.text + 8, 3) == 0;
+}
+
 // One scan, shared by the threads that read it. Reading the folder,
 // handing out room for entries and names, and keeping a big size happen
 // under `lock`; an entry's own record is its reader's alone.
@@ -106,6 +111,7 @@ struct SharedScan {
     const char* folderPath;  // from the working directory, listing scans only
     size_t folderLength;
     FolderScan* scan;
+    const Alias* kin;  // only the entries akin to it (see scanAliasKin), or all
     size_t namesUsed;
     bool ended;   // the folder has no more names
     bool failed;  // out of memory
@@ -183,6 +189,11 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
         const char* name = found->name;
         if (isDotEntry(name)) continue;
         size_t nameLength = std::strlen(name);
+        uint8_t claim = firstAliasOf(name, nameLength, &entry->alias);
+        if (shared->kin != nullptr && !sameAliasKin(entry->alias, *shared->kin)) {
+            entry++->attribute = Vanished;
+            continue;
+        }
         struct statx facts;
         if (statx(shared->descriptor, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
             entry++->attribute = Vanished;
@@ -210,7 +221,7 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
             entry->sizeLow = static_cast<uint32_t>(keptName - shared->scan->names);
             keptName += nameLength + 1;
         }
-        entry->attribute |= firstAliasOf(name, nameLength, &entry->alias);
+        entry->attribute |= claim;
         entry->chainSeed = aliasChainSeed(name, nameLength);
         ++entry;
     }
@@ -252,12 +263,14 @@ void dropVanished(FolderScan* scan) {
     scan->count = kept;
 }
 
-int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
+int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, const Alias* kin,
+                FolderScan* scan) {
     if (std::strlen(hostDirectory) + 1 >= HostPathMax) return -1;
     SharedScan shared{};
     shared.descriptor = descriptor;
     shared.listing = purpose == ScanPurpose::Listing;
     shared.scan = scan;
+    shared.kin = kin;
     char folderPath[HostPathMax];
     shared.folderPath = folderPath;
     shared.folderLength =
@@ -307,11 +320,13 @@ bool isDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
+namespace {
+
+int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin, FolderScan* scan) {
     std::memset(scan, 0, sizeof *scan);
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return -1;
-    int result = readEntries(descriptor, hostDirectory, purpose, scan);
+    int result = readEntries(descriptor, hostDirectory, purpose, kin, scan);
     close(descriptor);
     if (result == 0) {
         std::sort(scan->entries, scan->entries + scan->count, bornEarlier);
@@ -320,6 +335,16 @@ int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan)
     }
     if (result != 0) releaseFolderScan(scan);
     return result;
+}
+
+}  // namespace
+
+int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
+    return scanEntries(hostDirectory, purpose, nullptr, scan);
+}
+
+int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan) {
+    return scanEntries(hostDirectory, ScanPurpose::Naming, &alias, scan);
 }
 
 uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry) {

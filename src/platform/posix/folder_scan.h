@@ -48,8 +48,15 @@ unsigned scanThreads();
 // Whether a name read from a folder is "." or "..".
 bool isDotEntry(const char* name);
 
-// 0, or -1 when the folder cannot be read (nothing is then held).
+// 0, or -1 when the folder cannot be read (nothing is then held; errno says
+// why).
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan);
+// A naming scan of only the entries that may come to hold `alias`: those
+// whose aliases, whatever they try, begin with its first character and end
+// with its extension, as every alias a name tries does. No other entry can
+// take one of their aliases, so they settle as in a scan of the whole
+// folder, and only they are asked about.
+int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan);
 // The whole size of an entry of a listing scan.
 uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry);
 // Keeps only the first `count` entries and gives the rest of the memory back.
