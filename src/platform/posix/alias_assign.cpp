@@ -1,8 +1,7 @@
 #include "platform/posix/alias_assign.h"
 
+#include <cstddef>
 #include <cstring>
-
-#include "platform/posix/mapped_memory.h"
 
 namespace {
 
@@ -18,65 +17,85 @@ uint64_t aliasHash(const Alias& alias) {
     return hash ^ (hash >> 32);
 }
 
-// An open-addressing table of the aliases settled so far. A slot holds the
-// entry's index + 1 (0: empty) in its low `indexBits` bits and, above them,
-// as many bits of the alias's hash as are left, so that a probe passing the
-// slots of other aliases seldom reads their entries: a big folder is one
-// random read of its entries each, and a crowded prefix tries many aliases.
+// The fields that put the entries in order, spent once they are: three
+// 32-bit words at the front of every entry, which hold the table.
+constexpr size_t SlotsPerEntry = 3;
+static_assert(offsetof(FolderEntry, bornSeconds) == 0 && offsetof(FolderEntry, inode) == 8);
+
+// An open-addressing table of the aliases settled so far, in the entries'
+// spent fields, so that settling a big folder takes no memory of its own. A
+// slot holds the entry's index + 1 (0: empty) in its low `indexBits` bits
+// and, above them, as many bits of the alias's hash as are left, so that a
+// probe passing the slots of other aliases seldom reads their entries: a big
+// folder is one random read of its entries each, and a crowded prefix tries
+// many aliases.
 struct AliasTable {
-    uint32_t* slots;
-    size_t capacity;  // a power of two, larger than the count of entries
+    FolderEntry* entries;
+    size_t capacity;  // three slots for every entry: seldom more than a probe or two
     unsigned indexBits;
-    const FolderEntry* entries;
 };
 
-uint32_t slotTag(const AliasTable& table, uint64_t hash) {
-    if (table.indexBits >= 32) return 0;
-    return static_cast<uint32_t>(hash >> 32) >> table.indexBits << table.indexBits;
+uint32_t loadSlot(const AliasTable& table, size_t at) {
+    uint32_t slot;
+    const char* entry = reinterpret_cast<const char*>(&table.entries[at / SlotsPerEntry]);
+    std::memcpy(&slot, entry + at % SlotsPerEntry * sizeof slot, sizeof slot);
+    return slot;
 }
 
-// The slot that holds the alias, or the empty slot where it would go.
-uint32_t* slotOf(const AliasTable& table, const Alias& alias, uint32_t* tag) {
+void storeSlot(const AliasTable& table, size_t at, uint32_t slot) {
+    char* entry = reinterpret_cast<char*>(&table.entries[at / SlotsPerEntry]);
+    std::memcpy(entry + at % SlotsPerEntry * sizeof slot, &slot, sizeof slot);
+}
+
+uint32_t indexMask(const AliasTable& table) {
+    return table.indexBits >= 32 ? UINT32_MAX : (uint32_t{1} << table.indexBits) - 1;
+}
+
+uint32_t slotTag(const AliasTable& table, uint64_t hash) {
+    return static_cast<uint32_t>(hash >> 32) & ~indexMask(table);
+}
+
+uint32_t heldBy(const AliasTable& table, uint32_t slot) { return (slot & indexMask(table)) - 1; }
+
+// Where the alias's slot is, or the empty slot where it would go.
+size_t slotOf(const AliasTable& table, const Alias& alias, uint32_t* tag) {
     uint64_t hash = aliasHash(alias);
     *tag = slotTag(table, hash);
-    uint32_t indexMask = static_cast<uint32_t>(table.capacity - 1);
-    size_t at = hash & (table.capacity - 1);
-    for (;; at = (at + 1) & (table.capacity - 1)) {
-        uint32_t slot = table.slots[at];
+    size_t at = static_cast<size_t>((hash & UINT32_MAX) * table.capacity >> 32);
+    for (;; at = at + 1 == table.capacity ? 0 : at + 1) {
+        uint32_t slot = loadSlot(table, at);
         if (slot == 0) break;
-        if ((slot & ~indexMask) == *tag &&
-            sameAlias(table.entries[(slot & indexMask) - 1].alias, alias))
+        if ((slot & ~indexMask(table)) == *tag &&
+            sameAlias(table.entries[heldBy(table, slot)].alias, alias))
             break;
     }
-    return &table.slots[at];
-}
-
-uint32_t heldBy(const AliasTable& table, uint32_t slot) {
-    return (slot & static_cast<uint32_t>(table.capacity - 1)) - 1;
+    return at;
 }
 
 bool claim(const AliasTable& table, uint32_t index) {
     uint32_t tag;
-    uint32_t* slot = slotOf(table, table.entries[index].alias, &tag);
-    if (*slot != 0) return false;
-    *slot = tag | (index + 1);
+    size_t at = slotOf(table, table.entries[index].alias, &tag);
+    if (loadSlot(table, at) != 0) return false;
+    storeSlot(table, at, tag | (index + 1));
     return true;
 }
 
-void settleOwnNames(FolderEntry* entries, uint32_t count, const AliasTable& table) {
+void settleOwnNames(const AliasTable& table, uint32_t count) {
+    FolderEntry* entries = table.entries;
     for (uint32_t i = 0; i < count; ++i) {
         if (!(entries[i].attribute & ClaimsOwnName)) continue;
         uint32_t tag;
-        uint32_t* slot = slotOf(table, entries[i].alias, &tag);
-        if (*slot == 0) {
-            *slot = tag | (i + 1);
+        size_t at = slotOf(table, entries[i].alias, &tag);
+        uint32_t slot = loadSlot(table, at);
+        if (slot == 0) {
+            storeSlot(table, at, tag | (i + 1));
             continue;
         }
-        uint32_t holder = heldBy(table, *slot);
+        uint32_t holder = heldBy(table, slot);
         bool takesOver = (entries[i].attribute & IsExactUpperCase) &&
                          !(entries[holder].attribute & IsExactUpperCase);
         uint32_t twin = takesOver ? holder : i;
-        if (takesOver) *slot = tag | (i + 1);
+        if (takesOver) storeSlot(table, at, tag | (i + 1));
         entries[twin].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));
         twinFallbackAlias(&entries[twin].alias);
     }
@@ -86,15 +105,14 @@ void settleOwnNames(FolderEntry* entries, uint32_t count, const AliasTable& tabl
 
 int assignAliases(FolderEntry* entries, uint32_t count) {
     if (count == 0) return 0;
-    AliasTable table{nullptr, 16, 4, entries};
-    while (table.capacity * 4 < static_cast<size_t>(count) * 5) {
-        table.capacity *= 2;
-        ++table.indexBits;
+    AliasTable table{entries, size_t{count} * SlotsPerEntry, 1};
+    while (table.indexBits < 32 && (uint64_t{1} << table.indexBits) <= count) ++table.indexBits;
+    for (uint32_t i = 0; i < count; ++i) {
+        entries[i].bornSeconds = 0;
+        entries[i].bornNanoseconds = 0;
+        entries[i].inode = 0;
     }
-    size_t slotBytes = table.capacity * sizeof(uint32_t);
-    table.slots = static_cast<uint32_t*>(mapMemory(slotBytes));
-    if (table.slots == nullptr) return -1;
-    settleOwnNames(entries, count, table);
+    settleOwnNames(table, count);
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].attribute & ClaimsOwnName) continue;
         for (int tried = 0; !claim(table, i); ++tried)
@@ -102,6 +120,5 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
     }
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));
-    unmapMemory(table.slots, slotBytes);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/folder_index.h"
 #include "platform/posix/folder_scan.h"
 
 namespace {
@@ -233,8 +234,20 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         }
     }
 
+    // A generated alias of the folder listed last is found by its index;
+    // no host name can be such a name but for case without holding it.
+    if (aliasShaped && std::memchr(target, '~', length) != nullptr) {
+        int indexed = indexedHolder(hostDirectory, targetAlias, match->hostName);
+        if (indexed == 0) return 0;
+        if (indexed == 1) {
+            match->alias = targetAlias;
+            return 1;
+        }
+    }
+
     DIR* folder = openFolder(hostDirectory);
-    if (folder == nullptr) return errno == EACCES ? unlistedComponent(hostDirectory, dosName, length, match) : -1;
+    if (folder == nullptr)
+        return errno == EACCES ? unlistedComponent(hostDirectory, dosName, length, match) : -1;
     NameSightings seen{};
     while (const dirent* found = readdir(folder))
         if (!isDotEntry(found->d_name))

@@ -30,10 +30,13 @@ constexpr size_t FirstBigSizeRoom = 4096;
 // Address space only: what a folder does not fill is never touched.
 constexpr size_t EntrySpace = size_t{1} << 36;
 constexpr size_t NameSpace = size_t{1} << 32;  // names are found by 32-bit offsets
-constexpr size_t ReadBytes = 32 * 1024;        // of names asked of the system at once
+constexpr size_t ReadBytes = 16 * 1024;        // of names asked of the system at once
 // A first read with fewer entries than this is most likely the whole
 // folder: starting threads for it would cost more than they save.
 constexpr uint32_t EntriesWorthThreads = 256;
+constexpr unsigned LocatorPlaceBits = 11;  // a read holds fewer than 2048 names
+static_assert((ReadBytes / 24) < (1u << LocatorPlaceBits), "the shortest entry takes 24 bytes");
+constexpr uint32_t FirstReadStartRoom = 4096;
 // An entry that went away between its name and its facts, dropped at the end.
 constexpr uint8_t Vanished = AttrVolume;
 
@@ -45,8 +48,8 @@ struct LinuxDirent {
     char name[];
 };
 
-template <typename Born>
-bool bornBefore(const Born& a, const Born& b) {
+template <typename Born, typename Other>
+bool bornBefore(const Born& a, const Other& b) {
     if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
     if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
     return a.inode < b.inode;
@@ -124,12 +127,25 @@ struct NameBatch {
     size_t bytes;
     uint32_t firstEntry, entries;
     size_t firstName;
+    uint32_t number;  // of this read, counting from 0
 };
 
 // Reads the next names of the folder and gives them room; false at the end.
 bool takeBatch(SharedScan* shared, NameBatch* batch) {
     std::lock_guard<std::mutex> held(shared->lock);
     if (shared->ended || shared->failed) return false;
+    FolderScan* scan = shared->scan;
+    if (shared->listing) {
+        size_t needed = (scan->readCount + size_t{1}) * sizeof(int64_t);
+        void* block = reserveMappedMemory(scan->readStarts, &scan->readStartBytes, needed,
+                                          FirstReadStartRoom);
+        if (block == nullptr) {
+            shared->failed = true;
+            return false;
+        }
+        scan->readStarts = static_cast<int64_t*>(block);
+        scan->readStarts[scan->readCount] = lseek(shared->descriptor, 0, SEEK_CUR);
+    }
     ssize_t read = getdents64(shared->descriptor, batch->buffer, sizeof batch->buffer);
     if (read <= 0) {
         shared->ended = true;
@@ -146,7 +162,6 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
         }
         at += found->length;
     }
-    FolderScan* scan = shared->scan;
     size_t entryBytes = (size_t{scan->count} + entries) * sizeof(FolderEntry);
     bool room = size_t{scan->count} + entries <= UINT32_MAX &&
                 commitAddressSpace(scan->entries, scan->entryReserved, &scan->entryBytes,
@@ -161,6 +176,7 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
     batch->firstEntry = scan->count;
     batch->entries = entries;
     batch->firstName = shared->namesUsed;
+    batch->number = shared->listing ? scan->readCount++ : 0;
     scan->count += entries;
     shared->namesUsed += nameBytes;
     return true;
@@ -173,7 +189,7 @@ bool keepBigSize(SharedScan* shared, const FolderEntry& entry, uint32_t sizeHigh
     void* block = reserveMappedMemory(scan->bigSizes, &scan->bigBytes, needed, FirstBigSizeRoom);
     if (block == nullptr) return false;
     scan->bigSizes = static_cast<BigSize*>(block);
-    scan->bigSizes[scan->bigCount++] = {entry.bornSeconds, entry.bornNanoseconds, entry.inode,
+    scan->bigSizes[scan->bigCount++] = {entry.bornSeconds, entry.bornNanoseconds, entry.inode, 0,
                                         sizeHigh};
     return true;
 }
@@ -183,11 +199,14 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
         STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
     FolderEntry* entry = shared->scan->entries + batch.firstEntry;
     char* keptName = shared->scan->names + batch.firstName;
-    for (size_t at = 0; at < batch.bytes;) {
+    bool locatable = batch.number < (uint32_t{1} << (32 - LocatorPlaceBits)) - 1;
+    uint32_t place = 0;
+    for (size_t at = 0; at < batch.bytes; ++place) {
         const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch.buffer + at);
         at += found->length;
         const char* name = found->name;
         if (isDotEntry(name)) continue;
+        entry->locator = locatable ? batch.number << LocatorPlaceBits | place : NoLocator;
         size_t nameLength = std::strlen(name);
         uint8_t claim = firstAliasOf(name, nameLength, &entry->alias);
         if (shared->kin != nullptr && !sameAliasKin(entry->alias, *shared->kin)) {
@@ -322,15 +341,34 @@ bool isDotEntry(const char* name) {
 
 namespace {
 
+// Each big size learns the index of its entry, as the settling of aliases
+// spends the birth times that tie them.
+void placeBigSizes(FolderScan* scan) {
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < scan->bigCount; ++i) {
+        BigSize& big = scan->bigSizes[i];
+        while (at < scan->count && bornBefore(scan->entries[at], big)) ++at;
+        big.entry = at < scan->count ? at++ : UINT32_MAX;
+    }
+}
+
 int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin, FolderScan* scan) {
     std::memset(scan, 0, sizeof *scan);
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return -1;
-    int result = readEntries(descriptor, hostDirectory, purpose, kin, scan);
-    close(descriptor);
+    int result = fstat(descriptor, &scan->folder) == 0
+                     ? readEntries(descriptor, hostDirectory, purpose, kin, scan)
+                     : -1;
+    if (purpose == ScanPurpose::Listing) {
+        scan->keepsFolder = true;
+        scan->descriptor = descriptor;
+    } else {
+        close(descriptor);
+    }
     if (result == 0) {
         std::sort(scan->entries, scan->entries + scan->count, bornEarlier);
         std::sort(scan->bigSizes, scan->bigSizes + scan->bigCount, bigSizeBefore);
+        placeBigSizes(scan);
         result = assignAliases(scan->entries, scan->count);
     }
     if (result != 0) releaseFolderScan(scan);
@@ -347,19 +385,31 @@ int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan
     return scanEntries(hostDirectory, ScanPurpose::Naming, &alias, scan);
 }
 
-uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry) {
-    BigSize key{entry.bornSeconds, entry.bornNanoseconds, entry.inode, 0};
+uint64_t scannedSize(const FolderScan& scan, uint32_t index) {
     const BigSize* begin = scan.bigSizes;
     const BigSize* end = begin + scan.bigCount;
-    const BigSize* big = std::lower_bound(begin, end, key, bigSizeBefore);
-    bool found = big != end && !bornBefore(key, *big);
-    return (found ? uint64_t{big->sizeHigh} << 32 : 0) | entry.sizeLow;
+    const BigSize* big = std::lower_bound(
+        begin, end, index, [](const BigSize& b, uint32_t wanted) { return b.entry < wanted; });
+    bool found = big != end && big->entry == index;
+    return (found ? uint64_t{big->sizeHigh} << 32 : 0) | scan.entries[index].sizeLow;
 }
 
-void trimFolderScan(FolderScan* scan, uint32_t count) {
+void keepEntries(FolderScan* scan, bool (*keep)(const FolderEntry&, const void*),
+                 const void* context) {
+    uint32_t kept = 0, big = 0, keptBig = 0;
+    for (uint32_t i = 0; i < scan->count; ++i) {
+        if (!keep(scan->entries[i], context)) continue;
+        while (big < scan->bigCount && scan->bigSizes[big].entry < i) ++big;
+        if (big < scan->bigCount && scan->bigSizes[big].entry == i) {
+            scan->bigSizes[keptBig] = scan->bigSizes[big++];
+            scan->bigSizes[keptBig++].entry = kept;
+        }
+        scan->entries[kept++] = scan->entries[i];
+    }
+    scan->bigCount = keptBig;
     constexpr size_t Page = 4096;
-    size_t bytes = (count * sizeof(FolderEntry) + Page - 1) / Page * Page;
-    scan->count = count;
+    size_t bytes = (kept * sizeof(FolderEntry) + Page - 1) / Page * Page;
+    scan->count = kept;
     if (bytes == 0) {
         releaseFolderScan(scan);
         return;
@@ -372,8 +422,32 @@ void trimFolderScan(FolderScan* scan, uint32_t count) {
 }
 
 void releaseFolderScan(FolderScan* scan) {
+    if (scan->keepsFolder) close(scan->descriptor);
+    unmapMemory(scan->readStarts, scan->readStartBytes);
     unmapMemory(scan->entries, scan->entryReserved);
     unmapMemory(scan->names, scan->nameReserved);
     unmapMemory(scan->bigSizes, scan->bigBytes);
     std::memset(scan, 0, sizeof *scan);
+}
+
+bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount, uint32_t locator,
+                   char* name) {
+    uint32_t number = locator >> LocatorPlaceBits;
+    uint32_t place = locator & ((1u << LocatorPlaceBits) - 1);
+    if (locator == NoLocator || number >= readCount) return false;
+    if (lseek(descriptor, readStarts[number], SEEK_SET) != readStarts[number]) return false;
+    auto buffer = std::make_unique<char[]>(ReadBytes);
+    ssize_t read = getdents64(descriptor, buffer.get(), ReadBytes);
+    size_t at = 0;
+    for (uint32_t i = 0; read > 0 && at < static_cast<size_t>(read); ++i) {
+        const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(buffer.get() + at);
+        if (i == place) {
+            size_t length = std::strlen(found->name);
+            if (length > 255) return false;
+            std::memcpy(name, found->name, length + 1);
+            return true;
+        }
+        at += found->length;
+    }
+    return false;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,11 @@
 
 enum class ScanPurpose { Listing, Naming };
 
-// The high half of a size past 4 GiB, for the entry born when this was.
+// The high half of a size past 4 GiB, for the entry born when this was
+// (and, once the entries are in order, at that index).
 struct BigSize {
     uint32_t bornSeconds, bornNanoseconds, inode;
+    uint32_t entry;
     uint32_t sizeHigh;
 };
 
@@ -38,6 +41,14 @@ struct FolderScan {
     BigSize* bigSizes;  // in the entries' order
     uint32_t bigCount;
     size_t bigBytes;
+    // A listing scan keeps its folder open and says where each read of
+    // names began, so that an entry's name can be read again by its locator.
+    bool keepsFolder;
+    int descriptor;      // while it keeps the folder
+    struct stat folder;  // as it was when the scan began
+    int64_t* readStarts;
+    uint32_t readCount;
+    size_t readStartBytes;
 };
 
 // The folder open for reading its entries, or nullptr.
@@ -57,8 +68,19 @@ int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan)
 // take one of their aliases, so they settle as in a scan of the whole
 // folder, and only they are asked about.
 int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan);
-// The whole size of an entry of a listing scan.
-uint64_t scannedSize(const FolderScan& scan, const FolderEntry& entry);
-// Keeps only the first `count` entries and gives the rest of the memory back.
-void trimFolderScan(FolderScan* scan, uint32_t count);
+// The whole size of the entry at `index` of a listing scan.
+uint64_t scannedSize(const FolderScan& scan, uint32_t index);
+// Keeps the entries `keep` says yes to, in their order, and gives the
+// memory of the others back.
+void keepEntries(FolderScan* scan, bool (*keep)(const FolderEntry&, const void*),
+                 const void* context);
 void releaseFolderScan(FolderScan* scan);
+
+// Locators that no read of a scan can give (a folder read in more pieces
+// than a locator counts).
+constexpr uint32_t NoLocator = UINT32_MAX;
+// The host name of the entry a scan found at `locator` (into `name`, 256
+// bytes), read again from the open folder at the start of that read;
+// false where the folder gives no such entry there.
+bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount, uint32_t locator,
+                   char* name);
