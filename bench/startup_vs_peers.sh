@@ -8,7 +8,8 @@
 #     files, 100,000 files that each carry a user.DOSATTRIB record, and a
 #     folder of 10 files inside the folder of 100,000; every program in
 #     turn, 7 rounds after a warm-up, medians and their ratios; once on all
-#     the processors of this machine and once pinned to 2 of them (taskset);
+#     the processors of this machine and once pinned to 2 of them (taskset),
+#     with tmux and this script on the other processors;
 #   - the bytes sent to the terminal for one Down key inside the first page;
 #   - CPU time and wake-ups (context switches) of the idle program over 10 s;
 #   - peak memory (VmHWM) in the 100,000-entry folders.
@@ -142,6 +143,13 @@ EOF2
 cpus=$(nproc)
 measure "" all
 if [ "$cpus" -gt 2 ]; then
+  # The programs get processors 0 and 1 to themselves: tmux and this
+  # script, which polls the pane without pause, go to the others, as on a
+  # machine of 2 cores they would share them with whatever program is
+  # measured, a program of two threads more than one of one.
+  harness="2-$((cpus - 1))"
+  taskset -a -p -c "$harness" "$(tmux_ display -p '#{pid}')" >/dev/null
+  taskset -p -c "$harness" $$ >/dev/null
   measure "taskset -c 0,1 " two
 fi
 

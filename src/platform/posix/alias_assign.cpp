@@ -5,16 +5,20 @@
 
 namespace {
 
+// Aliases of one prefix differ in a few bytes of the middle only: every bit
+// of them must reach every bit of the hash, or they crowd a few slots.
 uint64_t aliasHash(const Alias& alias) {
     uint64_t name;
     std::memcpy(&name, alias.text, sizeof name);
     uint64_t extension = static_cast<uint8_t>(alias.text[8]) |
                          static_cast<uint64_t>(static_cast<uint8_t>(alias.text[9])) << 8 |
                          static_cast<uint64_t>(static_cast<uint8_t>(alias.text[10])) << 16;
-    uint64_t hash = (name ^ (extension << 40) ^ extension) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    return hash ^ (hash >> 32);
+    uint64_t hash = name ^ (extension * 0x9E3779B97F4A7C15ull);
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
 }
 
 // The fields that put the entries in order, spent once they are: three
@@ -57,11 +61,15 @@ uint32_t slotTag(const AliasTable& table, uint64_t hash) {
 
 uint32_t heldBy(const AliasTable& table, uint32_t slot) { return (slot & indexMask(table)) - 1; }
 
+size_t homeSlot(const AliasTable& table, uint64_t hash) {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash & UINT32_MAX) * table.capacity) >> 32);
+}
+
 // Where the alias's slot is, or the empty slot where it would go.
 size_t slotOf(const AliasTable& table, const Alias& alias, uint32_t* tag) {
     uint64_t hash = aliasHash(alias);
     *tag = slotTag(table, hash);
-    size_t at = static_cast<size_t>((hash & UINT32_MAX) * table.capacity >> 32);
+    size_t at = homeSlot(table, hash);
     for (;; at = at + 1 == table.capacity ? 0 : at + 1) {
         uint32_t slot = loadSlot(table, at);
         if (slot == 0) break;
@@ -114,9 +122,13 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
     }
     settleOwnNames(table, count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (entries[i].attribute & ClaimsOwnName) continue;
-        for (int tried = 0; !claim(table, i); ++tried)
-            nextAliasCandidate(&entries[i].alias, entries[i].chainSeed, tried);
+        if ((entries[i].attribute & ClaimsOwnName) || claim(table, i)) continue;
+        AliasTries tries;
+        beginAliasTries(&tries, entries[i].alias, entries[i].chainSeed);
+        do {
+            nextAliasTry(&tries);
+            entries[i].alias = tries.alias;
+        } while (!claim(table, i));
     }
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));

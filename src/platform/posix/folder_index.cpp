@@ -31,6 +31,7 @@ struct FolderIndex {
     uint32_t count;
     size_t committed, reserved;
     bool failed;  // an entry that could not be kept: the index is incomplete
+    bool sorted;  // put in order by the first lookup, not before the listing is shown
 };
 
 FolderIndex kept;  // one at a time: the folder listed last
@@ -125,7 +126,6 @@ void finishFolderIndex() {
         forgetFolderIndex();
         return;
     }
-    std::sort(kept.aliases, kept.aliases + kept.count);
     kept.state = IndexState::Ready;
 }
 
@@ -140,6 +140,8 @@ int indexedHolder(const char* hostDirectory, const Alias& alias, char* hostName)
     if (kept.state != IndexState::Ready) return -1;
     struct stat now;
     if (stat(hostDirectory, &now) != 0 || !sameFolderAsIndexed(now)) return -1;
+    if (!kept.sorted) std::sort(kept.aliases, kept.aliases + kept.count);
+    kept.sorted = true;
     IndexedAlias key{hashOfAlias(alias), 0};
     auto [first, last] = std::equal_range(kept.aliases, kept.aliases + kept.count, key);
     if (first == last) return 0;

@@ -110,6 +110,9 @@ bool sameAliasKin(const Alias& a, const Alias& b) {
 // under `lock`; an entry's own record is its reader's alone.
 struct SharedScan {
     int descriptor;
+    // Where names are looked up: the working directory where it is the
+    // folder, as threads that share one descriptor contend for it.
+    int asked;
     bool listing;
     const char* folderPath;  // from the working directory, listing scans only
     size_t folderLength;
@@ -214,7 +217,7 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
             continue;
         }
         struct statx facts;
-        if (statx(shared->descriptor, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
+        if (statx(shared->asked, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
             entry++->attribute = Vanished;
             continue;
         }
@@ -229,7 +232,7 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
                 std::memcpy(path + shared->folderLength, name, nameLength + 1);
                 fromHere = path;
             }
-            uint64_t size = describeEntry({shared->descriptor, name, fromHere, name}, facts, entry);
+            uint64_t size = describeEntry({shared->asked, name, fromHere, name}, facts, entry);
             if (size >> 32 && !keepBigSize(shared, *entry, static_cast<uint32_t>(size >> 32))) {
                 std::lock_guard<std::mutex> held(shared->lock);
                 shared->failed = true;
@@ -257,21 +260,50 @@ void helpRead(SharedScan* shared) {
     readShare(shared, &batch);
 }
 
-// Threads that take no signal: the program's handlers run on its own thread.
-unsigned startHelpers(SharedScan* shared, std::thread* helpers, unsigned wanted) {
+// A thread that takes no signal: the program's handlers run on its own
+// thread. False when the system has none to give (the caller does the work).
+template <typename Work, typename... Arguments>
+bool startHelper(std::thread* helper, Work work, Arguments... arguments) {
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    unsigned started = 0;
-    for (; started < wanted; ++started) {
-        try {
-            helpers[started] = std::thread(helpRead, shared);
-        } catch (const std::system_error&) {
-            break;  // the threads there are do the work
-        }
+    bool started = true;
+    try {
+        *helper = std::thread(work, arguments...);
+    } catch (const std::system_error&) {
+        started = false;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return started;
+}
+
+unsigned startHelpers(SharedScan* shared, std::thread* helpers, unsigned wanted) {
+    unsigned started = 0;
+    while (started < wanted && startHelper(&helpers[started], helpRead, shared)) ++started;
+    return started;
+}
+
+// Puts the entries in order on up to `threads` threads, in place, as a scan
+// keeps no memory to merge into: each split of the range sorts one side on
+// a thread of its own.
+void sortEntries(FolderEntry* begin, FolderEntry* end, unsigned threads) {
+    constexpr ptrdiff_t WorthAThread = 8192;
+    if (threads <= 1 || end - begin < WorthAThread) {
+        std::sort(begin, end, bornEarlier);
+        return;
+    }
+    FolderEntry first = *begin, middle = begin[(end - begin) / 2], last = end[-1];
+    const FolderEntry& pivot =
+        bornEarlier(first, middle)
+            ? (bornEarlier(middle, last) ? middle : bornEarlier(first, last) ? last : first)
+            : (bornEarlier(first, last) ? first : bornEarlier(middle, last) ? last : middle);
+    FolderEntry* split = std::partition(
+        begin, end, [&pivot](const FolderEntry& entry) { return bornEarlier(entry, pivot); });
+    std::thread other;
+    bool apart = startHelper(&other, sortEntries, split, end, threads / 2);
+    sortEntries(begin, split, apart ? threads - threads / 2 : threads);
+    if (apart) other.join();
+    else sortEntries(split, end, threads / 2);
 }
 
 // Drops the entries that went away while the folder was read.
@@ -294,6 +326,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     shared.folderPath = folderPath;
     shared.folderLength =
         shared.listing ? folderPathFromHere(hostDirectory, descriptor, folderPath) : 0;
+    shared.asked = shared.listing && shared.folderLength == 0 ? AT_FDCWD : descriptor;
     scan->entries = static_cast<FolderEntry*>(reserveAddressSpace(EntrySpace, &scan->entryReserved));
     if (scan->entries == nullptr) return -1;
     if (!shared.listing) {
@@ -366,7 +399,7 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
         close(descriptor);
     }
     if (result == 0) {
-        std::sort(scan->entries, scan->entries + scan->count, bornEarlier);
+        sortEntries(scan->entries, scan->entries + scan->count, scanThreads());
         std::sort(scan->bigSizes, scan->bigSizes + scan->bigCount, bigSizeBefore);
         placeBigSizes(scan);
         result = assignAliases(scan->entries, scan->count);

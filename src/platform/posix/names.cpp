@@ -255,33 +255,71 @@ uint32_t aliasChainSeed(const char* hostName, size_t length) {
     return static_cast<uint32_t>(mix64(hash) >> 32);
 }
 
-void nextAliasCandidate(Alias* alias, uint32_t seed, int tried) {
+namespace {
+
+// The tries of a name as they stand at `alias`, its try number `tried`.
+void triesAt(AliasTries* tries, const Alias& alias, uint32_t seed, int tried) {
+    tries->alias = alias;
+    tries->seed = seed;
+    tries->tried = tried;
+    size_t baseLength = baseLengthOf(alias);
+    size_t tilde = baseLength;
+    while (tilde > 0 && alias.text[tilde - 1] != '~') --tilde;
+    tries->generated = tilde > 0;
+    if (!tries->generated) return;
+    tries->prefixLength = tilde - 1;
+    tries->tailLength = baseLength - tilde;
+    tries->range = tailRange(tries->tailLength);
+    tries->tail = tailValue(alias, tilde, baseLength) % tries->range;
+    int level = std::min(tried / ProbesPerLevel, LastLevel);
+    tries->stride = tailStride(seed, level, tries->range);
+}
+
+void writeTail(AliasTries* tries) {
+    uint64_t tail = tries->tail;
+    for (size_t i = tries->tailLength; i > 0; --i) {
+        tries->alias.text[tries->prefixLength + i] = TailDigits[tail % 36];
+        tail /= 36;
+    }
+}
+
+}  // namespace
+
+void beginAliasTries(AliasTries* tries, const Alias& first, uint32_t seed) {
+    triesAt(tries, first, seed, 0);
+}
+
+void nextAliasTry(AliasTries* tries) {
+    int tried = tries->tried++;
+    if (!tries->generated) {  // a host name's own: its tails start with a twin's
+        Alias fallback = tries->alias;
+        twinFallbackAlias(&fallback);
+        triesAt(tries, fallback, tries->seed, tries->tried);
+        return;
+    }
     int level = std::min((tried + 1) / ProbesPerLevel, LastLevel);
     int previousLevel = std::min(tried / ProbesPerLevel, LastLevel);
-    size_t baseLength = baseLengthOf(*alias);
-    size_t tilde = baseLength;
-    while (tilde > 0 && alias->text[tilde - 1] != '~') --tilde;
-    if (tilde == 0) {  // not a generated alias: start its tails
-        twinFallbackAlias(alias);
-        return;
-    }
     if (level == previousLevel) {
-        size_t tailLength = baseLength - tilde;
-        uint64_t range = tailRange(tailLength);
-        uint64_t tail = (tailValue(*alias, tilde, baseLength) + tailStride(seed, level, range)) % range;
-        char prefix[NameLength];
-        std::memcpy(prefix, alias->text, tilde - 1);
-        writeBase(alias, prefix, tilde - 1, tail, tailLength);
+        tries->tail += tries->stride;
+        if (tries->tail >= tries->range) tries->tail -= tries->range;
+        writeTail(tries);
         return;
     }
-    char prefix[NameLength];
     size_t longest = PrefixLength - static_cast<size_t>(level);
-    size_t prefixLength = std::max<size_t>(1, std::min(tilde - 1, longest));
-    std::memcpy(prefix, alias->text, prefixLength);
-    size_t tailLength = FirstTailLength + static_cast<size_t>(level);
-    uint64_t tail = mix64(seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
-                    tailRange(tailLength);
-    writeBase(alias, prefix, prefixLength, tail, tailLength);
+    tries->prefixLength = std::max<size_t>(1, std::min(tries->prefixLength, longest));
+    tries->tailLength = FirstTailLength + static_cast<size_t>(level);
+    tries->range = tailRange(tries->tailLength);
+    tries->tail = mix64(tries->seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
+                  tries->range;
+    tries->stride = tailStride(tries->seed, level, tries->range);
+    writeBase(&tries->alias, tries->alias.text, tries->prefixLength, tries->tail, tries->tailLength);
+}
+
+void nextAliasCandidate(Alias* alias, uint32_t seed, int tried) {
+    AliasTries tries;
+    triesAt(&tries, *alias, seed, tried);
+    nextAliasTry(&tries);
+    *alias = tries.alias;
 }
 
 size_t generatedTailLength(const Alias& alias) {
@@ -298,17 +336,10 @@ size_t generatedTailLength(const Alias& alias) {
 bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     if (generatedTailLength(from) != FirstTailLength || generatedTailLength(to) != FirstTailLength)
         return false;
-    size_t baseLength = baseLengthOf(from);
-    if (baseLength != baseLengthOf(to)) return false;
-    size_t tailAt = baseLength - FirstTailLength;
-    if (std::memcmp(from.text, to.text, tailAt) != 0) return false;
-    if (std::memcmp(from.text + NameLength, to.text + NameLength, ExtensionLength) != 0) return false;
-    uint64_t range = tailRange(FirstTailLength);
-    uint64_t stride = tailStride(seed, 0, range);
-    uint64_t wanted = tailValue(to, tailAt, baseLength);
-    uint64_t tail = tailValue(from, tailAt, baseLength);
-    for (int step = 0; step < ProbesPerLevel; ++step, tail = (tail + stride) % range)
-        if (tail == wanted) return true;
+    AliasTries tries;
+    beginAliasTries(&tries, from, seed);
+    for (int step = 0; step < ProbesPerLevel; ++step, nextAliasTry(&tries))
+        if (sameAlias(tries.alias, to)) return true;
     return false;
 }
 

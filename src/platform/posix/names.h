@@ -54,6 +54,18 @@ void twinFallbackAlias(Alias* alias);
 // by a stride the seed chooses (never repeating before all are tried), and
 // each longer tail starts where the seed says.
 void nextAliasCandidate(Alias* alias, uint32_t seed, int tried);
+// The same tries one after another, for settling a whole folder, where a
+// crowded prefix makes many of them: `alias` is the one tried last.
+struct AliasTries {
+    Alias alias;
+    uint32_t seed;
+    int tried;  // after the first
+    size_t prefixLength, tailLength;
+    uint64_t tail, stride, range;
+    bool generated;  // `alias` has a tail to step (not a host name's own)
+};
+void beginAliasTries(AliasTries* tries, const Alias& first, uint32_t seed);
+void nextAliasTry(AliasTries* tries);
 // The length of the tail after the last '~' when the alias has the form of a
 // generated one: 3 for a first try, 4 to 6 for later ones; 0 for any other.
 size_t generatedTailLength(const Alias& alias);
