@@ -15,6 +15,7 @@ namespace {
 struct IndexedAlias {
     uint32_t hash;
     uint32_t locator;
+    uint32_t nameSeed;  // the host name's chain seed: a second look that it is the one
     bool operator<(const IndexedAlias& other) const { return hash < other.hash; }
 };
 
@@ -117,7 +118,7 @@ void addToFolderIndex(const FolderEntry& entry) {
         kept.failed = true;
         return;
     }
-    kept.aliases[kept.count++] = {hashOfAlias(entry.alias), entry.locator};
+    kept.aliases[kept.count++] = {hashOfAlias(entry.alias), entry.locator, entry.chainSeed};
 }
 
 void finishFolderIndex() {
@@ -142,14 +143,15 @@ int indexedHolder(const char* hostDirectory, const Alias& alias, char* hostName)
     if (stat(hostDirectory, &now) != 0 || !sameFolderAsIndexed(now)) return -1;
     if (!kept.sorted) std::sort(kept.aliases, kept.aliases + kept.count);
     kept.sorted = true;
-    IndexedAlias key{hashOfAlias(alias), 0};
+    IndexedAlias key{hashOfAlias(alias), 0, 0};
     auto [first, last] = std::equal_range(kept.aliases, kept.aliases + kept.count, key);
     if (first == last) return 0;
     if (last - first > 1) return -1;  // two aliases of one hash: the folder settles it
     Alias claimed;
     if (!readNameAgain(kept.descriptor, kept.readStarts, kept.readCount, first->locator,
                        hostName) ||
-        (firstAliasOf(hostName, std::strlen(hostName), &claimed), !sameKin(claimed, alias))) {
+        (firstAliasOf(hostName, std::strlen(hostName), &claimed), !sameKin(claimed, alias)) ||
+        aliasChainSeed(hostName, std::strlen(hostName)) != first->nameSeed) {
         forgetFolderIndex();  // the folder is not what the index says
         return -1;
     }

@@ -1,9 +1,10 @@
 // The aliases of the folder listed last, kept after its listing so that a
 // name in it is found again without reading the folder: a key that re-reads
 // one entry, or a path through a big folder, would otherwise read all of
-// its names for one of them. Each alias keeps only a hash of itself and the
-// locator of its host name, which is read again when asked for (8 bytes an
-// entry: 800 KB for a folder of 100,000).
+// its names for one of them. Each alias keeps only a hash of itself, the
+// locator of its host name, which is read again when asked for, and a hash
+// of that name to know it again (12 bytes an entry: 1.2 MB for a folder of
+// 100,000).
 //
 // An index is trusted only while its folder is as it was: the same folder,
 // modified and changed at the same times as when its listing began. Every

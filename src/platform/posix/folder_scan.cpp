@@ -28,7 +28,7 @@ constexpr size_t FirstEntryRoom = 1024 * sizeof(FolderEntry);
 constexpr size_t FirstNameRoom = 64 * 1024;
 constexpr size_t FirstBigSizeRoom = 4096;
 // Address space only: what a folder does not fill is never touched.
-constexpr size_t EntrySpace = size_t{1} << 36;
+constexpr size_t EntrySpace = size_t{1} << 34;
 constexpr size_t NameSpace = size_t{1} << 32;  // names are found by 32-bit offsets
 constexpr size_t ReadBytes = 16 * 1024;        // of names asked of the system at once
 // A first read with fewer entries than this is most likely the whole
