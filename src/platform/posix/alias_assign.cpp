@@ -109,6 +109,93 @@ void settleOwnNames(const AliasTable& table, uint32_t count) {
     }
 }
 
+// Numbered files of one long name crowd the 46,656 aliases of their prefix
+// and first tail length, and most names after the first half of them try
+// several aliases there that are taken, two reads of the table each. Such
+// a space of aliases is watched: a vote over the names finds the spaces
+// that hold many of them, and each of those keeps a bit for every alias of
+// it, set when the alias is taken. A try there asks its bit first, and only
+// an alias still free goes to the table.
+constexpr size_t CrowdSlots = 1024;
+constexpr size_t CrowdsWatched = 8;
+constexpr uint32_t CrowdVotes = 1024;  // a space with fewer is left to the table
+constexpr uint32_t FirstTails = 36 * 36 * 36;
+constexpr size_t TailLength = 3;
+
+struct Crowd {
+    Alias space;
+    uint32_t votes;
+    int watched;  // its bits, or -1
+};
+
+struct Crowds {
+    Crowd slots[CrowdSlots];
+    uint64_t taken[CrowdsWatched][FirstTails / 64 + 1];
+};
+
+// The alias with its first-length tail blanked, and that tail; false for
+// any other alias.
+bool spaceOf(const Alias& alias, Alias* space, uint32_t* tail) {
+    if (generatedTailLength(alias) != TailLength) return false;
+    size_t baseLength = 8;
+    while (alias.text[baseLength - 1] == ' ') --baseLength;
+    *space = alias;
+    *tail = 0;
+    for (size_t i = baseLength - TailLength; i < baseLength; ++i) {
+        char c = alias.text[i];
+        *tail = *tail * 36 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+        space->text[i] = '\1';
+    }
+    return true;
+}
+
+// The bits of the watched space the alias lies in, or nullptr.
+uint64_t* crowdOf(Crowds* crowds, const Alias& alias, uint32_t* tail) {
+    Alias space;
+    if (!spaceOf(alias, &space, tail)) return nullptr;
+    const Crowd& crowd = crowds->slots[aliasHash(space) % CrowdSlots];
+    if (crowd.watched < 0 || !sameAlias(crowd.space, space)) return nullptr;
+    return crowds->taken[crowd.watched];
+}
+
+// A majority vote in each slot keeps there a space that holds most of the
+// names falling into it; the spaces with the most votes are watched.
+void watchCrowds(const FolderEntry* entries, uint32_t count, Crowds* crowds) {
+    for (uint32_t i = 0; i < count; ++i) {
+        Alias space;
+        uint32_t tail;
+        if (!spaceOf(entries[i].alias, &space, &tail)) continue;
+        Crowd& crowd = crowds->slots[aliasHash(space) % CrowdSlots];
+        if (crowd.votes == 0) crowd.space = space;
+        if (sameAlias(crowd.space, space)) ++crowd.votes;
+        else --crowd.votes;
+    }
+    for (Crowd& crowd : crowds->slots) crowd.watched = -1;
+    for (size_t watched = 0; watched < CrowdsWatched; ++watched) {
+        Crowd* most = nullptr;
+        for (Crowd& crowd : crowds->slots)
+            if (crowd.watched < 0 && crowd.votes >= CrowdVotes && (!most || crowd.votes > most->votes))
+                most = &crowd;
+        if (most == nullptr) break;
+        most->watched = static_cast<int>(watched);
+    }
+}
+
+void noteTaken(Crowds* crowds, const Alias& alias) {
+    uint32_t tail;
+    if (uint64_t* taken = crowdOf(crowds, alias, &tail)) taken[tail / 64] |= uint64_t{1} << (tail % 64);
+}
+
+// Claims the alias the entry holds now, whose tail is `tail` in the watched
+// space `taken` (nullptr: none), asking the space's bits first.
+bool claimTry(const AliasTable& table, uint64_t* taken, uint32_t tail, uint32_t index) {
+    uint64_t bit = uint64_t{1} << (tail % 64);
+    if (taken != nullptr && (taken[tail / 64] & bit)) return false;
+    if (!claim(table, index)) return false;
+    if (taken != nullptr) taken[tail / 64] |= bit;
+    return true;
+}
+
 }  // namespace
 
 int assignAliases(FolderEntry* entries, uint32_t count) {
@@ -121,14 +208,25 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
         entries[i].inode = 0;
     }
     settleOwnNames(table, count);
+    static Crowds crowds;
+    std::memset(&crowds, 0, sizeof crowds);
+    watchCrowds(entries, count, &crowds);
+    for (uint32_t i = 0; i < count; ++i)
+        if (entries[i].attribute & ClaimsOwnName) noteTaken(&crowds, entries[i].alias);
     for (uint32_t i = 0; i < count; ++i) {
-        if ((entries[i].attribute & ClaimsOwnName) || claim(table, i)) continue;
+        if (entries[i].attribute & ClaimsOwnName) continue;
+        // The tries with a tail of the first length share the first alias's
+        // space; the longer ones lie in spaces too big to crowd.
+        uint32_t tail = 0;
+        uint64_t* taken = crowdOf(&crowds, entries[i].alias, &tail);
+        if (claimTry(table, taken, tail, i)) continue;
         AliasTries tries;
         beginAliasTries(&tries, entries[i].alias, entries[i].chainSeed);
         do {
             nextAliasTry(&tries);
             entries[i].alias = tries.alias;
-        } while (!claim(table, i));
+            if (tries.tried > FirstTailTries) taken = nullptr;
+        } while (!claimTry(table, taken, static_cast<uint32_t>(tries.tail), i));
     }
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));

@@ -35,7 +35,7 @@ constexpr size_t NameLength = 8;
 constexpr size_t ExtensionLength = 3;
 constexpr size_t PrefixLength = 4;  // of a generated alias with its first tail
 constexpr size_t FirstTailLength = 3;
-constexpr int ProbesPerLevel = 8;
+constexpr int ProbesPerLevel = FirstTailTries + 1;  // tails of each length a name tries
 constexpr int LastLevel = 3;  // a one-character prefix and a six-character tail
 constexpr char TailDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 

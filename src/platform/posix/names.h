@@ -54,6 +54,8 @@ void twinFallbackAlias(Alias* alias);
 // by a stride the seed chooses (never repeating before all are tried), and
 // each longer tail starts where the seed says.
 void nextAliasCandidate(Alias* alias, uint32_t seed, int tried);
+// How many tries after the first alias keep its tail's length.
+constexpr int FirstTailTries = 7;
 // The same tries one after another, for settling a whole folder, where a
 // crowded prefix makes many of them: `alias` is the one tried last.
 struct AliasTries {
