@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/posix/mapped_memory.h"
+
 namespace {
 
 // Aliases of one prefix differ in a few bytes of the middle only: every bit
@@ -208,17 +210,18 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
         entries[i].inode = 0;
     }
     settleOwnNames(table, count);
-    static Crowds crowds;
-    std::memset(&crowds, 0, sizeof crowds);
-    watchCrowds(entries, count, &crowds);
+    // Mapped for the while, so that nothing of it stays with the program.
+    Crowds* crowds = static_cast<Crowds*>(mapMemory(sizeof(Crowds)));
+    if (crowds == nullptr) return -1;
+    watchCrowds(entries, count, crowds);
     for (uint32_t i = 0; i < count; ++i)
-        if (entries[i].attribute & ClaimsOwnName) noteTaken(&crowds, entries[i].alias);
+        if (entries[i].attribute & ClaimsOwnName) noteTaken(crowds, entries[i].alias);
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].attribute & ClaimsOwnName) continue;
         // The tries with a tail of the first length share the first alias's
         // space; the longer ones lie in spaces too big to crowd.
         uint32_t tail = 0;
-        uint64_t* taken = crowdOf(&crowds, entries[i].alias, &tail);
+        uint64_t* taken = crowdOf(crowds, entries[i].alias, &tail);
         if (claimTry(table, taken, tail, i)) continue;
         AliasTries tries;
         beginAliasTries(&tries, entries[i].alias, entries[i].chainSeed);
@@ -228,6 +231,7 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
             if (tries.tried > FirstTailTries) taken = nullptr;
         } while (!claimTry(table, taken, static_cast<uint32_t>(tries.tail), i));
     }
+    unmapMemory(crowds, sizeof(Crowds));
     for (uint32_t i = 0; i < count; ++i)
         entries[i].attribute &= static_cast<uint8_t>(~(ClaimsOwnName | IsExactUpperCase));
     return 0;

@@ -207,6 +207,12 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
                 ++search->dotCount;
         }
     }
+    // A listing that may take the whole folder makes a new index: the old
+    // one goes first, so that the two are never held at once.
+    bool everything = (attributeMask & (AttrHidden | AttrSystem | AttrDirectory)) ==
+                      (AttrHidden | AttrSystem | AttrDirectory);
+    for (char c : expanded.text) everything = everything && c == '?';
+    if (everything) forgetFolderIndex();
     // A folder that may be entered but not read lists as its dots alone,
     // so that the way up is still there.
     if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0 &&

@@ -12,12 +12,29 @@
 
 namespace {
 
+// One alias in 8 bytes: from the top, 25 bits of its hash (what the index
+// is ordered and searched by), 12 bits of its host name's hash (to know the
+// name again when it is read), and the name's locator.
 struct IndexedAlias {
-    uint32_t hash;
-    uint32_t locator;
-    uint32_t nameSeed;  // the host name's chain seed: a second look that it is the one
-    bool operator<(const IndexedAlias& other) const { return hash < other.hash; }
+    uint64_t bits;
+    bool operator<(const IndexedAlias& other) const { return bits >> HashShift < other.bits >> HashShift; }
+    static constexpr unsigned NameCheckBits = 12;
+    static constexpr unsigned HashShift = LocatorBits + NameCheckBits;
 };
+
+IndexedAlias indexed(uint32_t aliasHash, uint32_t nameSeed, uint32_t locator) {
+    uint64_t hash = aliasHash >> (32 - (64 - IndexedAlias::HashShift));
+    uint64_t check = nameSeed >> (32 - IndexedAlias::NameCheckBits);
+    return {hash << IndexedAlias::HashShift | check << LocatorBits | locator};
+}
+
+uint32_t locatorOf(const IndexedAlias& alias) {
+    return static_cast<uint32_t>(alias.bits & ((uint64_t{1} << LocatorBits) - 1));
+}
+
+uint32_t nameCheckOf(const IndexedAlias& alias) {
+    return static_cast<uint32_t>(alias.bits >> LocatorBits) & ((1u << IndexedAlias::NameCheckBits) - 1);
+}
 
 enum class IndexState { None, Making, Ready };
 
@@ -118,7 +135,7 @@ void addToFolderIndex(const FolderEntry& entry) {
         kept.failed = true;
         return;
     }
-    kept.aliases[kept.count++] = {hashOfAlias(entry.alias), entry.locator, entry.chainSeed};
+    kept.aliases[kept.count++] = indexed(hashOfAlias(entry.alias), entry.chainSeed, entry.locator);
 }
 
 void finishFolderIndex() {
@@ -143,15 +160,16 @@ int indexedHolder(const char* hostDirectory, const Alias& alias, char* hostName)
     if (stat(hostDirectory, &now) != 0 || !sameFolderAsIndexed(now)) return -1;
     if (!kept.sorted) std::sort(kept.aliases, kept.aliases + kept.count);
     kept.sorted = true;
-    IndexedAlias key{hashOfAlias(alias), 0, 0};
+    IndexedAlias key = indexed(hashOfAlias(alias), 0, 0);
     auto [first, last] = std::equal_range(kept.aliases, kept.aliases + kept.count, key);
     if (first == last) return 0;
     if (last - first > 1) return -1;  // two aliases of one hash: the folder settles it
     Alias claimed;
-    if (!readNameAgain(kept.descriptor, kept.readStarts, kept.readCount, first->locator,
+    if (!readNameAgain(kept.descriptor, kept.readStarts, kept.readCount, locatorOf(*first),
                        hostName) ||
         (firstAliasOf(hostName, std::strlen(hostName), &claimed), !sameKin(claimed, alias)) ||
-        aliasChainSeed(hostName, std::strlen(hostName)) != first->nameSeed) {
+        indexed(0, aliasChainSeed(hostName, std::strlen(hostName)), 0).bits >> LocatorBits !=
+            nameCheckOf(*first)) {
         forgetFolderIndex();  // the folder is not what the index says
         return -1;
     }

@@ -3,7 +3,7 @@
 // one entry, or a path through a big folder, would otherwise read all of
 // its names for one of them. Each alias keeps only a hash of itself, the
 // locator of its host name, which is read again when asked for, and a hash
-// of that name to know it again (12 bytes an entry: 1.2 MB for a folder of
+// of that name to know it again (8 bytes an entry: 800 KB for a folder of
 // 100,000).
 //
 // An index is trusted only while its folder is as it was: the same folder,

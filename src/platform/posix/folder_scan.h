@@ -76,8 +76,9 @@ void keepEntries(FolderScan* scan, bool (*keep)(const FolderEntry&, const void*)
                  const void* context);
 void releaseFolderScan(FolderScan* scan);
 
-// Locators that no read of a scan can give (a folder read in more pieces
-// than a locator counts).
+// A locator takes this many bits (a folder read in more pieces than that
+// counts has entries without one: NoLocator).
+constexpr unsigned LocatorBits = 27;
 constexpr uint32_t NoLocator = UINT32_MAX;
 // The host name of the entry a scan found at `locator` (into `name`, 256
 // bytes), read again from the open folder at the start of that read;
