@@ -354,10 +354,12 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
 
 }  // namespace
 
+// One more than the processors: while a thread waits its turn to read the
+// folder's names, another has work for its processor.
 unsigned scanThreads() {
     cpu_set_t allowed;
     int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::clamp<unsigned>(static_cast<unsigned>(processors), 1, ScanThreadsMost);
+    return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
 }
 
 DIR* openFolder(const char* hostDirectory) {

@@ -3,8 +3,8 @@
 // takes what a directory listing shows (attributes, size, date and time); a
 // naming scan keeps the host names instead, to map aliases back to them.
 //
-// A big folder is read by a few threads at once, as many as the processors
-// this process may run on (at most ScanThreadsMost): each reads its share of
+// A big folder is read by a few threads at once, one more than the
+// processors this process may run on (at most ScanThreadsMost): each reads its share of
 // the folder's names and asks the system about them, which is where a scan
 // spends its time. They are gone before scanFolder returns; the rest of the
 // program never sees them, and never sees an entry before it is complete.
@@ -53,8 +53,9 @@ struct FolderScan {
 
 // The folder open for reading its entries, or nullptr.
 DIR* openFolder(const char* hostDirectory);
-// How many threads a scan of a big folder uses: the processors this
-// process may run on (taskset narrows them), at most ScanThreadsMost.
+// How many threads a scan of a big folder uses: one more than the
+// processors this process may run on (taskset narrows them), at most
+// ScanThreadsMost.
 unsigned scanThreads();
 // Whether a name read from a folder is "." or "..".
 bool isDotEntry(const char* name);
