@@ -148,7 +148,10 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
             }
         } else {
             if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
-            if (mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
+            // Only an alias of the same first letter can come to it (the
+            // seed is a second pass over the name: not for every name).
+            if (alias.text[0] == targetAlias.text[0] &&
+                mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
@@ -337,7 +340,9 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         // tries may come to it may be older.
         if (theyOwn && sameAlias(theirs, mine)) contested = true;
         if (theyOwn) twinFallbackAlias(&theirs);
-        contested = contested || mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine);
+        contested = contested ||
+                    (theirs.text[0] == mine.text[0] &&
+                     mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
     }
     closedir(folder);
     if (!present) return -1;

@@ -336,6 +336,12 @@ size_t generatedTailLength(const Alias& alias) {
 bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     if (generatedTailLength(from) != FirstTailLength || generatedTailLength(to) != FirstTailLength)
         return false;
+    // Its tries of the first length keep the prefix and the extension.
+    size_t baseLength = baseLengthOf(from);
+    if (baseLength != baseLengthOf(to)) return false;
+    size_t tailAt = baseLength - FirstTailLength;
+    if (std::memcmp(from.text, to.text, tailAt) != 0) return false;
+    if (std::memcmp(from.text + NameLength, to.text + NameLength, ExtensionLength) != 0) return false;
     AliasTries tries;
     beginAliasTries(&tries, from, seed);
     for (int step = 0; step < ProbesPerLevel; ++step, nextAliasTry(&tries))
