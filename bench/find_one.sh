@@ -9,5 +9,4 @@ folder=$(mktemp -d /tmp/jox-find-one-XXXXXX)
 trap 'rm -rf "$folder"' EXIT
 trap 'exit 1' INT TERM
 (cd "$folder" && seq -f 'file%06g.txt' 0 99999 | xargs touch && touch readme.txt)
-sleep 1  # a folder changed a moment ago gets no index
 "$tool" "$folder" readme.txt

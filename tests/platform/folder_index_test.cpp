@@ -17,7 +17,7 @@ TEST_F(FolderIndexed, FindsWhatTheListingShowedAndNothingStale) {
     constexpr int Files = 400;
     for (int i = 0; i < Files; ++i) makeFile("report " + std::to_string(i) + ".txt", std::string(i + 1, 'x'));
     makeFile("notes.txt", std::string(Files + 1, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<std::string> aliases = listing("*.*");
     ASSERT_EQ(aliases.size(), Files + 1u);
     std::map<std::string, uint64_t> sizeOf;

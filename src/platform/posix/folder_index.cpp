@@ -2,7 +2,6 @@
 
 #include <sys/statfs.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,13 +55,6 @@ FolderIndex kept;  // one at a time: the folder listed last
 
 constexpr size_t IndexSpace = size_t{1} << 35;
 constexpr size_t FirstIndexRoom = 64 * 1024;
-// How long a folder must have been left alone before its listing for a
-// change after the listing to show in its times: longer than a tick of the
-// file system's clock. Times without a fraction of a second may come from
-// one that keeps whole seconds (as ext4 with small inodes does).
-constexpr int64_t SettledNanoseconds = 100'000'000;
-constexpr int64_t SettledWholeSeconds = 2'000'000'000;
-
 uint32_t hashOfAlias(const Alias& alias) {
     uint32_t hash = 2166136261u;
     for (char c : alias.text) {
@@ -111,14 +103,7 @@ bool sameKin(const Alias& a, const Alias& b) {
 bool beginFolderIndex(FolderScan* scan) {
     forgetFolderIndex();
     if (!scan->keepsFolder) return false;
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    int64_t age = nanosecondsOf(now) -
-                  std::max(nanosecondsOf(scan->folder.st_mtim), nanosecondsOf(scan->folder.st_ctim));
-    bool wholeSeconds = scan->folder.st_mtim.tv_nsec == 0 && scan->folder.st_ctim.tv_nsec == 0;
-    if (age < (wholeSeconds ? SettledWholeSeconds : SettledNanoseconds) ||
-        !keepsLocalTime(scan->descriptor))
-        return false;
+    if (!scan->settled || !keepsLocalTime(scan->descriptor)) return false;
     kept.aliases = static_cast<IndexedAlias*>(reserveAddressSpace(IndexSpace, &kept.reserved));
     if (kept.aliases == nullptr) return false;
     kept.state = IndexState::Making;

@@ -8,11 +8,11 @@
 //
 // An index is trusted only while its folder is as it was: the same folder,
 // modified and changed at the same times as when its listing began. Every
-// entry made, removed or renamed in a folder changes those times; a folder
-// changed just before its listing (a tenth of a second; two seconds where
-// its times are whole seconds), where a change after it might fall into the
-// same tick of the file system's clock, gets no index, and neither does one
-// on a file system whose clock is another machine's.
+// entry made, removed or renamed in a folder changes those times, unless it
+// falls into the same tick of the file system's clock as the change before:
+// so a folder gets an index only of a listing that began a tick or more
+// after its last change (see FolderScan::settled), and none on a file
+// system whose clock is another machine's.
 #pragma once
 
 #include <cstdint>

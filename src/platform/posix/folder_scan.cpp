@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -37,6 +38,13 @@ constexpr uint32_t EntriesWorthThreads = 256;
 constexpr unsigned LocatorPlaceBits = 11;  // a read holds fewer than 2048 names
 static_assert((ReadBytes / 24) < (1u << LocatorPlaceBits), "the shortest entry takes 24 bytes");
 constexpr uint32_t FirstReadStartRoom = 4096;
+// A tick of a file system's clock is a few milliseconds at most; times
+// without a fraction of a second may come from one that keeps whole seconds
+// (as ext4 with small inodes does).
+constexpr int64_t SettledNanoseconds = 20'000'000;
+constexpr int64_t SettledWholeSeconds = 2'000'000'000;
+// A folder this big (in its own size) is worth waiting for to settle.
+constexpr off_t FolderWorthWaiting = 64 * 1024;
 // An entry that went away between its name and its facts, dropped at the end.
 constexpr uint8_t Vanished = AttrVolume;
 
@@ -376,6 +384,35 @@ bool isDotEntry(const char* name) {
 
 namespace {
 
+int64_t nanosecondsOf(const struct timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+int64_t nanosecondsNow() {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanosecondsOf(now);
+}
+
+// Whether the folder is settled (see FolderScan) as its reading begins. A
+// big folder changed a moment ago (by a rename just before this listing)
+// is waited for, the rest of the tick, so that it keeps its index.
+bool settleBeforeReading(int descriptor, struct stat* folder) {
+    bool wholeSeconds = folder->st_mtim.tv_nsec == 0 && folder->st_ctim.tv_nsec == 0;
+    int64_t margin = wholeSeconds ? SettledWholeSeconds : SettledNanoseconds;
+    int64_t changed = std::max(nanosecondsOf(folder->st_mtim), nanosecondsOf(folder->st_ctim));
+    int64_t age = nanosecondsNow() - changed;
+    if (age >= margin) return true;
+    if (wholeSeconds || age < 0 || folder->st_size < FolderWorthWaiting) return false;
+    struct timespec rest = {0, static_cast<long>(margin - age)};
+    nanosleep(&rest, nullptr);
+    struct stat now;
+    if (fstat(descriptor, &now) != 0) return false;
+    bool unchanged = nanosecondsOf(now.st_mtim) == nanosecondsOf(folder->st_mtim) &&
+                     nanosecondsOf(now.st_ctim) == nanosecondsOf(folder->st_ctim);
+    return unchanged && nanosecondsNow() - changed >= margin;
+}
+
 // Each big size learns the index of its entry, as the settling of aliases
 // spends the birth times that tie them.
 void placeBigSizes(FolderScan* scan) {
@@ -391,9 +428,10 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
     std::memset(scan, 0, sizeof *scan);
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return -1;
-    int result = fstat(descriptor, &scan->folder) == 0
-                     ? readEntries(descriptor, hostDirectory, purpose, kin, scan)
-                     : -1;
+    int result = fstat(descriptor, &scan->folder) == 0 ? 0 : -1;
+    if (result == 0 && purpose == ScanPurpose::Listing)
+        scan->settled = settleBeforeReading(descriptor, &scan->folder);
+    if (result == 0) result = readEntries(descriptor, hostDirectory, purpose, kin, scan);
     if (purpose == ScanPurpose::Listing) {
         scan->keepsFolder = true;
         scan->descriptor = descriptor;

@@ -46,6 +46,10 @@ struct FolderScan {
     bool keepsFolder;
     int descriptor;      // while it keeps the folder
     struct stat folder;  // as it was when the scan began
+    // The folder's last change was a tick of the file system's clock or
+    // more before its names were read, so that any change after the
+    // reading shows in its times.
+    bool settled;
     int64_t* readStarts;
     uint32_t readCount;
     size_t readStartBytes;
