@@ -7,7 +7,8 @@
 #     the screen shows its mark), in folders of 10,000 and 100,000 empty
 #     files, 100,000 files that each carry a user.DOSATTRIB record, and a
 #     folder of 10 files inside the folder of 100,000; every program in
-#     turn, 7 rounds after a warm-up, medians and their ratios; once on all
+#     turn (the order rotating from round to round), 7 rounds after a
+#     warm-up, medians and their ratios; once on all
 #     the processors of this machine and once pinned to 2 of them (taskset),
 #     with tmux and this script on the other processors;
 #   - the bytes sent to the terminal for one Down key inside the first page;
@@ -111,6 +112,20 @@ cases="e10000:e10000:10000:all e100000:e100000:100001:all a100000:a100000:100000
 runs="$folder/runs"
 : > "$runs"
 
+# rotate LIST N: the words of LIST from the (N mod their count)th on, then
+# the others, so that each program takes its turn at following each other
+# (a program just ended may still be giving back its memory or terminal).
+rotate() {
+  count=$(echo $1 | wc -w)
+  skip=$(($2 % count))
+  front="" back="" i=0
+  for word in $1; do
+    if [ $i -lt $skip ]; then back="$back $word"; else front="$front $word"; fi
+    i=$((i + 1))
+  done
+  echo $front $back
+}
+
 measure() {  # measure PINNING ("" or a taskset prefix) LABEL
   for c in $cases; do
     IFS=: read -r name sub count who <<EOF2
@@ -127,7 +142,7 @@ EOF2
       IFS=: read -r name sub count who <<EOF2
 $c
 EOF2
-      for p in $programs; do
+      for p in $(rotate "$programs" "$round"); do
         [ "$p" = mc ] && [ "$who" = nomc ] && continue
         t=$(start "$folder/$sub" "$(mark_of "$p" "$count")" "$1$(command_of "$p")")
         echo "$2 $name $p $t" >> "$runs"
