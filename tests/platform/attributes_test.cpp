@@ -36,18 +36,6 @@ mode_t modeOf(const std::string& path) {
     return facts.st_mode & 07777;
 }
 
-// Runs `body` in a child process and gives its exit code (or -1).
-template <typename Body>
-int inChild(Body body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-constexpr int Skipped = 77;
-
 }  // namespace
 
 using Attributes = DiskFolder;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,20 @@
 
 #include "platform/platform.h"
 #include "platform/posix/drives.h"
+
+// Runs `body` in a child process (to become another user, or mount, without
+// touching the test process) and gives its exit code, or -1.
+template <typename Body>
+int inChild(Body body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The exit code of a child that could not make the condition it tests.
+constexpr int Skipped = 77;
 
 class DiskFolder : public ::testing::Test {
 protected:

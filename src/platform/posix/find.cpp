@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
 #include "platform/posix/attributes.h"
+#include "platform/posix/folder_index.h"
 #include "platform/posix/folder_lookup.h"
 #include "platform/posix/folder_scan.h"
 #include "platform/posix/listed_names.h"
@@ -32,12 +34,15 @@ struct Search {
     uint32_t next;    // counting the dots first
     size_t givenBack; // bytes at the start of scan.entries already handed out and released
     bool listing;     // of the current directory: what it hands out is noted (listed_names.h)
+    bool indexing;    // its entries go to the folder index as they are handed out
 };
 
 Search searches[SearchSlots];
 unsigned long useCounter;
 
 void endSearch(Search* search) {
+    if (search->indexing) forgetFolderIndex();  // a listing left half way says too little
+    search->indexing = false;
     releaseFolderScan(&search->scan);
     search->owner = nullptr;
     search->dotCount = 0;
@@ -147,20 +152,21 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
     return 0;
 }
 
-void keepMatches(Search* search, const Alias& pattern, uint8_t mask) {
-    FolderScan& scan = search->scan;
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < scan.count; ++i) {
-        const FolderEntry& entry = scan.entries[i];
-        if (patternMatches(pattern, entry.alias) && allowedBy(entry.attribute, mask))
-            scan.entries[kept++] = entry;
-    }
-    trimFolderScan(&scan, kept);
+struct Wanted {
+    Alias pattern;
+    uint8_t mask;
+};
+
+bool isWanted(const FolderEntry& entry, const void* context) {
+    const Wanted& wanted = *static_cast<const Wanted*>(context);
+    return patternMatches(wanted.pattern, entry.alias) && allowedBy(entry.attribute, wanted.mask);
 }
 
 int nextOf(Search* search, FindRecord* record) {
     uint32_t total = search->dotCount + search->scan.count;
     if (search->next >= total) {
+        if (search->indexing) finishFolderIndex();
+        search->indexing = false;
         endSearch(search);
         return -1;
     }
@@ -170,8 +176,9 @@ int nextOf(Search* search, FindRecord* record) {
     } else {
         uint32_t index = at - search->dotCount;
         const FolderEntry& entry = search->scan.entries[index];
-        fillRecord(entry, scannedSize(search->scan, entry), record);
+        fillRecord(entry, scannedSize(search->scan, index), record);
         if (search->listing) noteListed(entry);
+        if (search->indexing) addToFolderIndex(entry);
         // A listing copies each entry as it comes: what it has is not kept
         // twice, which halves the memory of a big folder's listing.
         size_t handedOut = (index + size_t{1}) * sizeof(FolderEntry);
@@ -189,6 +196,7 @@ int nextOf(Search* search, FindRecord* record) {
 
 void forgetSearches() {
     for (Search& search : searches) endSearch(&search);
+    forgetFolderIndex();
 }
 
 int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
@@ -211,11 +219,24 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
                 ++search->dotCount;
         }
     }
-    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0) {
+    // A listing that may take the whole folder makes a new index: the old
+    // one goes first, so that the two are never held at once.
+    bool everything = (attributeMask & (AttrHidden | AttrSystem | AttrDirectory)) ==
+                      (AttrHidden | AttrSystem | AttrDirectory);
+    for (char c : expanded.text) everything = everything && c == '?';
+    if (everything) forgetFolderIndex();
+    // A folder that may be entered but not read lists as its dots alone,
+    // so that the way up is still there.
+    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0 &&
+        (errno != EACCES || search->dotCount == 0)) {
         endSearch(search);
         return -1;
     }
-    keepMatches(search, expanded, attributeMask);
+    Wanted wanted{expanded, attributeMask};
+    uint32_t found = search->scan.count;
+    keepEntries(&search->scan, isWanted, &wanted);
+    // A listing of the whole folder is what its index is made of.
+    if (search->scan.count == found) search->indexing = beginFolderIndex(&search->scan);
     if (isCurrentDirectory(folder)) {
         for (Search& other : searches) other.listing = false;
         beginListing(folder.host);
