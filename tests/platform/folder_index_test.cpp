@@ -31,14 +31,17 @@ TEST_F(FolderIndexed, FindsWhatTheListingShowedAndNothingStale) {
     EXPECT_EQ(findFirst("REPO~ZZZ.TXT", 0xFF, &record) == 0, sizeOf.count("REPO~ZZZ.TXT") == 1);
 
     // A rename behind its back: the folder's times change, and the index
-    // is no longer trusted.
+    // is no longer trusted. The old alias was shown, so it goes on naming
+    // the entry it showed, under its new name, never another one.
     std::string moved = aliases[Files / 2];
     uint64_t movedSize = sizeOf[moved];
     std::filesystem::path host;
     for (const auto& file : std::filesystem::directory_iterator(root))
         if (std::filesystem::file_size(file.path()) == movedSize) host = file.path();
     std::filesystem::rename(host, root / "moved.dat");
-    EXPECT_NE(findFirst(moved.c_str(), 0xFF, &record), 0) << moved;
+    FindRecord renamed = found(moved.c_str());
+    EXPECT_STREQ(renamed.name, "MOVED.DAT") << moved;
+    EXPECT_EQ(renamed.size, movedSize) << moved;
     EXPECT_EQ(found("MOVED.DAT").size, movedSize);
     for (const std::string& alias : aliases) {
         if (alias != moved) {

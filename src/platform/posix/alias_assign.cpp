@@ -23,10 +23,11 @@ uint64_t aliasHash(const Alias& alias) {
     return hash ^ (hash >> 33);
 }
 
-// The fields that put the entries in order, spent once they are: three
-// 32-bit words at the front of every entry, which hold the table.
-constexpr size_t SlotsPerEntry = 3;
-static_assert(offsetof(FolderEntry, bornSeconds) == 0 && offsetof(FolderEntry, inode) == 8);
+// The birth time that put the entries in order, spent once they are: two
+// 32-bit words at the front of every entry, which hold the table. (The
+// inode beside them has become the entry's identity, which stays.)
+constexpr size_t SlotsPerEntry = 2;
+static_assert(offsetof(FolderEntry, bornSeconds) == 0 && offsetof(FolderEntry, bornNanoseconds) == 4);
 
 // An open-addressing table of the aliases settled so far, in the entries'
 // spent fields, so that settling a big folder takes no memory of its own. A
@@ -37,7 +38,7 @@ static_assert(offsetof(FolderEntry, bornSeconds) == 0 && offsetof(FolderEntry, i
 // many aliases.
 struct AliasTable {
     FolderEntry* entries;
-    size_t capacity;  // three slots for every entry: seldom more than a probe or two
+    size_t capacity;  // two slots for every entry: seldom more than a probe or two
     unsigned indexBits;
 };
 
@@ -207,7 +208,6 @@ int assignAliases(FolderEntry* entries, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         entries[i].bornSeconds = 0;
         entries[i].bornNanoseconds = 0;
-        entries[i].inode = 0;
     }
     settleOwnNames(table, count);
     // Mapped for the while, so that nothing of it stays with the program.

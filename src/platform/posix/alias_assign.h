@@ -14,7 +14,7 @@
 
 #include "platform/posix/folder_entry.h"
 
-// Spends the entries' birth times and inodes, which it needs no more once
-// they are in order: they hold its working table. 0, or -1 when there was
+// Spends the entries' birth times, which it needs no more once they are in
+// order: they hold its working table. Their identities stay. 0, or -1 when there was
 // no memory for the little more it needs (aliases then unsettled).
 int assignAliases(FolderEntry* entries, uint32_t count);

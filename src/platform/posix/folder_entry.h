@@ -11,7 +11,13 @@
 struct FolderEntry {
     uint32_t bornSeconds;  // since 1970; 0 where the file system keeps no birth time
     uint32_t bornNanoseconds;
-    uint32_t inode;        // its low half: the order of entries born together
+    // The inode's low half, the order of entries born together, until the
+    // entries are in order; then what the entry is (entryIdentity), made of
+    // it and the birth time, which the settling of aliases spends.
+    union {
+        uint32_t inode;
+        uint32_t identity;
+    };
     // The low half of the size in a listing scan; in a naming scan, which
     // shows no sizes, the offset of the host name in the scan's name arena.
     uint32_t sizeLow;

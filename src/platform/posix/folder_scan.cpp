@@ -21,6 +21,7 @@
 #include "platform/posix/alias_assign.h"
 #include "platform/posix/attributes.h"
 #include "platform/posix/drives.h"
+#include "platform/posix/keyed_digests.h"
 #include "platform/posix/mapped_memory.h"
 
 namespace {
@@ -424,6 +425,14 @@ void placeBigSizes(FolderScan* scan) {
     }
 }
 
+// What each entry is, taken while its birth time and inode are still there.
+void takeIdentities(FolderScan* scan) {
+    for (uint32_t i = 0; i < scan->count; ++i) {
+        FolderEntry& entry = scan->entries[i];
+        entry.identity = entryIdentity(entry.inode, entry.bornSeconds, entry.bornNanoseconds);
+    }
+}
+
 int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin, FolderScan* scan) {
     std::memset(scan, 0, sizeof *scan);
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -442,6 +451,7 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
         sortEntries(scan->entries, scan->entries + scan->count, scanThreads());
         std::sort(scan->bigSizes, scan->bigSizes + scan->bigCount, bigSizeBefore);
         placeBigSizes(scan);
+        takeIdentities(scan);
         result = assignAliases(scan->entries, scan->count);
     }
     if (result != 0) releaseFolderScan(scan);

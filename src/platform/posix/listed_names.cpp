@@ -2,16 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 
 #include "platform/posix/drives.h"
 #include "platform/posix/folder_scan.h"
+#include "platform/posix/keyed_digests.h"
 #include "platform/posix/mapped_memory.h"
 
 namespace {
@@ -38,55 +37,22 @@ struct Listing {
 
 Listing listed;
 
-// Drawn afresh for each run, so that no one can make names or entries whose
-// digests meet those of others.
-uint64_t secret() {
-    static uint64_t drawn = [] {
-        uint64_t value = 0;
-        if (getrandom(&value, sizeof value, 0) != sizeof value)
-            value = static_cast<uint64_t>(time(nullptr)) * 0x9E3779B97F4A7C15ull ^
-                    static_cast<uint64_t>(getpid());
-        return value | 1;
-    }();
-    return drawn;
-}
-
-uint64_t mix(uint64_t value) {
-    value ^= value >> 33;
-    value *= 0xFF51AFD7ED558CCDull;
-    value ^= value >> 33;
-    value *= 0xC4CEB9FE1A85EC53ull;
-    return value ^ (value >> 33);
-}
-
-uint64_t aliasDigest(const Alias& alias) {
-    uint64_t name, rest = 0;
-    std::memcpy(&name, alias.text, sizeof name);
-    std::memcpy(&rest, alias.text + sizeof name, sizeof alias.text - sizeof name);
-    uint64_t digest = mix(mix(name ^ secret()) ^ rest);
+// Never 0, which marks a forgotten name.
+uint64_t listedDigest(const Alias& alias) {
+    uint64_t digest = aliasDigest(alias);
     return digest == 0 ? 1 : digest;
-}
-
-uint32_t digest(uint32_t inode, uint32_t bornSeconds, uint32_t bornNanoseconds) {
-    uint64_t mixed = mix((uint64_t{inode} << 32 | bornSeconds) ^ secret());
-    return static_cast<uint32_t>(mix(mixed ^ bornNanoseconds));
 }
 
 // Taken as a folder scan takes the inode and birth time of an entry.
 bool identityOf(int folder, const char* path, uint32_t* identity) {
     struct statx facts;
     if (statx(folder, path, AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &facts) != 0) return false;
-    uint32_t seconds = 0, nanoseconds = 0;
-    if ((facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0) {
-        seconds = static_cast<uint32_t>(facts.stx_btime.tv_sec);
-        nanoseconds = facts.stx_btime.tv_nsec;
-    }
-    *identity = digest(static_cast<uint32_t>(facts.stx_ino), seconds, nanoseconds);
+    *identity = identityOfFacts(facts);
     return true;
 }
 
 const ListedName* shownAs(const Alias& alias) {
-    uint64_t key = aliasDigest(alias);
+    uint64_t key = listedDigest(alias);
     uint32_t low = static_cast<uint32_t>(key), high = static_cast<uint32_t>(key >> 32);
     for (uint32_t i = 0; i < listed.count; ++i)
         if (listed.names[i].aliasLow == low && listed.names[i].aliasHigh == high) return &listed.names[i];
@@ -108,7 +74,7 @@ void append(const Alias& alias, uint32_t identity) {
     void* block = reserveMappedMemory(listed.names, &listed.bytes, needed, FirstRoom);
     if (block == nullptr) return;
     listed.names = static_cast<ListedName*>(block);
-    uint64_t key = aliasDigest(alias);
+    uint64_t key = listedDigest(alias);
     listed.names[listed.count++] = {static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), identity};
 }
 
@@ -159,7 +125,7 @@ void beginListing(const char* hostFolder) {
 
 void noteListed(const FolderEntry& entry) {
     if (listed.folder[0] == '\0') return;
-    append(entry.alias, digest(entry.inode, entry.bornSeconds, entry.bornNanoseconds));
+    append(entry.alias, entry.identity);
 }
 
 void noteFound(const char* hostFolder, const Alias& alias, const char* hostPath) {
