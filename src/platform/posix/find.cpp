@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 #include "platform/posix/attributes.h"
-#include "platform/posix/folder_index.h"
 #include "platform/posix/folder_lookup.h"
 #include "platform/posix/folder_scan.h"
 #include "platform/posix/listed_names.h"
@@ -34,15 +33,13 @@ struct Search {
     uint32_t next;    // counting the dots first
     size_t givenBack; // bytes at the start of scan.entries already handed out and released
     bool listing;     // of the current directory: what it hands out is noted (listed_names.h)
-    bool indexing;    // its entries go to the folder index as they are handed out
 };
 
 Search searches[SearchSlots];
 unsigned long useCounter;
 
 void endSearch(Search* search) {
-    if (search->indexing) forgetFolderIndex();  // a listing left half way says too little
-    search->indexing = false;
+    if (search->listing) endListing(false);  // what it showed still holds, but not what it did not
     releaseFolderScan(&search->scan);
     search->owner = nullptr;
     search->dotCount = 0;
@@ -165,8 +162,8 @@ bool isWanted(const FolderEntry& entry, const void* context) {
 int nextOf(Search* search, FindRecord* record) {
     uint32_t total = search->dotCount + search->scan.count;
     if (search->next >= total) {
-        if (search->indexing) finishFolderIndex();
-        search->indexing = false;
+        if (search->listing) endListing(true);
+        search->listing = false;
         endSearch(search);
         return -1;
     }
@@ -178,7 +175,6 @@ int nextOf(Search* search, FindRecord* record) {
         const FolderEntry& entry = search->scan.entries[index];
         fillRecord(entry, scannedSize(search->scan, index), record);
         if (search->listing) noteListed(entry);
-        if (search->indexing) addToFolderIndex(entry);
         // A listing copies each entry as it comes: what it has is not kept
         // twice, which halves the memory of a big folder's listing.
         size_t handedOut = (index + size_t{1}) * sizeof(FolderEntry);
@@ -196,7 +192,6 @@ int nextOf(Search* search, FindRecord* record) {
 
 void forgetSearches() {
     for (Search& search : searches) endSearch(&search);
-    forgetFolderIndex();
 }
 
 int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
@@ -219,12 +214,13 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
                 ++search->dotCount;
         }
     }
-    // A listing that may take the whole folder makes a new index: the old
+    // A listing of the current directory makes a new record of it: the old
     // one goes first, so that the two are never held at once.
-    bool everything = (attributeMask & (AttrHidden | AttrSystem | AttrDirectory)) ==
-                      (AttrHidden | AttrSystem | AttrDirectory);
-    for (char c : expanded.text) everything = everything && c == '?';
-    if (everything) forgetFolderIndex();
+    bool current = isCurrentDirectory(folder);
+    if (current) {
+        for (Search& other : searches) other.listing = false;
+        forgetListing();
+    }
     // A folder that may be entered but not read lists as its dots alone,
     // so that the way up is still there.
     if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0 &&
@@ -235,11 +231,8 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     Wanted wanted{expanded, attributeMask};
     uint32_t found = search->scan.count;
     keepEntries(&search->scan, isWanted, &wanted);
-    // A listing of the whole folder is what its index is made of.
-    if (search->scan.count == found) search->indexing = beginFolderIndex(&search->scan);
-    if (isCurrentDirectory(folder)) {
-        for (Search& other : searches) other.listing = false;
-        beginListing(folder.host);
+    if (current) {
+        beginListing(folder.host, &search->scan, search->scan.count == found);
         search->listing = true;
     }
     search->owner = record;

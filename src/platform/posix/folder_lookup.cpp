@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/folder_index.h"
 #include "platform/posix/folder_scan.h"
 
 namespace {
@@ -232,17 +231,6 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         if (spellings == Spellings::None) return 0;
         if (spellings != Spellings::Unknown) {
             copyName(match->hostName, found.hostName);
-            match->alias = targetAlias;
-            return 1;
-        }
-    }
-
-    // A generated alias of the folder listed last is found by its index;
-    // no host name can be such a name but for case without holding it.
-    if (aliasShaped && std::memchr(target, '~', length) != nullptr) {
-        int indexed = indexedHolder(hostDirectory, targetAlias, match->hostName);
-        if (indexed == 0) return 0;
-        if (indexed == 1) {
             match->alias = targetAlias;
             return 1;
         }

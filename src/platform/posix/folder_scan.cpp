@@ -211,7 +211,8 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
         STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
     FolderEntry* entry = shared->scan->entries + batch.firstEntry;
     char* keptName = shared->scan->names + batch.firstName;
-    bool locatable = batch.number < (uint32_t{1} << (LocatorBits - LocatorPlaceBits));
+    // The last read number of all would spell NoLocator.
+    bool locatable = batch.number < (uint32_t{1} << (LocatorBits - LocatorPlaceBits)) - 1;
     uint32_t place = 0;
     for (size_t at = 0; at < batch.bytes; ++place) {
         const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch.buffer + at);

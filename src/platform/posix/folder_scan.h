@@ -82,9 +82,9 @@ void keepEntries(FolderScan* scan, bool (*keep)(const FolderEntry&, const void*)
 void releaseFolderScan(FolderScan* scan);
 
 // A locator takes this many bits (a folder read in more pieces than that
-// counts has entries without one: NoLocator).
+// counts has entries without one: NoLocator, all of those bits set).
 constexpr unsigned LocatorBits = 27;
-constexpr uint32_t NoLocator = UINT32_MAX;
+constexpr uint32_t NoLocator = (uint32_t{1} << LocatorBits) - 1;
 // The host name of the entry a scan found at `locator` (into `name`, 256
 // bytes), read again from the open folder at the start of that read;
 // false where the folder gives no such entry there.

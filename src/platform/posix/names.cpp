@@ -349,6 +349,22 @@ bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     return false;
 }
 
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, const void*),
+                 const void* context) {
+    constexpr int TriesLooked = (LastLevel + 1) * ProbesPerLevel;
+    Alias first;
+    uint8_t flags = firstAliasOf(hostName, length, &first);
+    if (flags & ClaimsOwnName) {
+        if (visit(first, context)) return true;
+        twinFallbackAlias(&first);
+    }
+    AliasTries tries;
+    beginAliasTries(&tries, first, aliasChainSeed(hostName, length));
+    for (int tried = 0; tried < TriesLooked; ++tried, nextAliasTry(&tries))
+        if (visit(tries.alias, context)) return true;
+    return false;
+}
+
 void aliasText(const Alias& alias, char* out) {
     size_t length = baseLengthOf(alias);
     std::memcpy(out, alias.text, length);

@@ -76,6 +76,14 @@ size_t generatedTailLength(const Alias& alias);
 // length.
 bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to);
 
+// Whether `visit` says yes to one of the aliases the host name may hold, as
+// the settling of aliases tries them: its own 8.3 name where it has one,
+// then its generated ones from the first on; all tries with a tail of up to
+// five characters, and the first few of six (a name that crowds push past
+// those holds one of the others).
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, const void*),
+                 const void* context);
+
 // "NAME.EXT" (at most 12 characters and the zero) into `out`.
 void aliasText(const Alias& alias, char* out);
 // The alias form of a DOS name component in code page 437, upper-cased;
