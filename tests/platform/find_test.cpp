@@ -143,6 +143,31 @@ TEST_F(Find, ANameWithoutWildcardsFindsOneEntryByAliasOrHostName) {
     EXPECT_EQ(findFirst("NOTHERE.TXT", 0xFF, &record), -1);
 }
 
+// A name without wildcards that names no entry, and is no plain 8.3 name,
+// lists what it names cut to 8 + 3, as DOS lists it; one that names an
+// entry by its host name lists that entry alone.
+TEST_F(Find, ANameThatNamesNoEntryIsCutToItsFields) {
+    for (const char* name : {"abcdefgh.txt", "a.b", "abc"}) {
+        makeFile(name);
+        nextTick();
+    }
+    const struct {
+        const char* pattern;
+        Names listed;
+    } cases[] = {
+        {"ABCDEFGHI.TXT", {"ABCDEFGH.TXT"}}, {"abcdefghij.txt", {"ABCDEFGH.TXT"}},
+        {"ABCDEFGH.TXTX", {"ABCDEFGH.TXT"}}, {"A.B.C", {"A.B"}},
+        {"ABC.", {"ABC"}},                   {"ABCDEFGHI.DOC", {}},
+        {"NOTHERE.TXT", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.pattern), c.listed) << c.pattern;
+
+    makeFile("abcdefghi.txt");
+    Names own = listing("ABCD~*.TXT");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(listing("ABCDEFGHI.TXT"), own);
+}
+
 TEST_F(Find, SeveralSearchesRunAtOnce) {
     makeFolder("a");
     makeFolder("b");

@@ -202,7 +202,10 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     const char* last;
     if (!locateFolder(pattern, &folder, &last) || *last == '\0') return -1;
     size_t length = std::strlen(last);
-    if (!hasWildcards(last, length)) return findOne(folder, last, attributeMask, record);
+    if (!hasWildcards(last, length)) {
+        int found = findOne(folder, last, attributeMask, record);
+        if (found == 0 || namesOneEntry(last, length)) return found;
+    }
 
     Search* search = slotFor(record);
     Alias expanded = expandPattern(last, length);
