@@ -4,9 +4,11 @@
 // entry. For an 8.3 name of its own (a host name such as readme.txt) and
 // for a generated alias; each timed in interleaved rounds, medians.
 //     find_one_bench FOLDER HOST_NAME_OF_ITS_OWN
-// The folder's entry that the listing shows in the middle gives the alias.
+// The folder's entry that the listing shows in the middle gives the alias;
+// the folder is the current directory, as where the program lists it.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +39,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: find_one_bench FOLDER HOST_NAME_OF_ITS_OWN\n");
         return 2;
     }
+    // The keys that re-read one entry act in the current directory, whose
+    // listing the platform keeps: the program stands in the folder it lists.
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
+    if (chdir(argv[1]) != 0) return 1;
     platformStart();
     std::vector<std::string> listed;
     FindRecord record;
