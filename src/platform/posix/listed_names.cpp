@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "platform/posix/drives.h"
 #include "platform/posix/keyed_digests.h"
@@ -33,16 +34,19 @@ static_assert(sizeof(ListedName) == 12);
 constexpr uint64_t LocatorMask = (uint64_t{1} << LocatorBits) - 1;
 constexpr size_t NameSpace = size_t{1} << 35;  // address space only
 constexpr size_t FirstRoom = 64 * 1024;
-// Listed entries of one digest that a lookup follows when they are not
-// where the listing read them; a name with more reaches nothing.
-constexpr int MostMoved = 4;
+// Listed entries of one digest that a lookup follows; a name with more
+// reaches nothing.
+constexpr int MostOfADigest = 4;
 
 struct Listing {
     char folder[HostPathMax];  // empty while nothing is listed
     ListedName* names;
     uint32_t count;
     size_t committed, reserved;
-    bool sorted;  // by the first lookup, not before the listing is shown
+    // Put in order by a lookup, but not by the first: the first screen asks
+    // for one name (the selected one's host name) and pays no sorting.
+    bool sorted;
+    bool lookedUp;  // since the listing began
     // The folder as the listing opened it (-1: none), and where its reads
     // began, to read a name again.
     int descriptor = -1;
@@ -131,7 +135,7 @@ void sortNames() {
 }
 
 // The names of the alias's digest, in order.
-std::pair<ListedName*, ListedName*> namesOf(const Alias& alias) {
+std::pair<ListedName*, ListedName*> sortedNamesOf(const Alias& alias) {
     sortNames();
     uint64_t digest = digestOf(alias);
     ListedName* end = listed.names + listed.count;
@@ -140,6 +144,25 @@ std::pair<ListedName*, ListedName*> namesOf(const Alias& alias) {
     ListedName* last = first;
     while (last != end && digestOf(*last) == digest) ++last;
     return {first, last};
+}
+
+// The names of the alias's digest (into `found`, MostOfADigest of them at
+// most) and how many there are; the first lookup of a listing reads the
+// record as it is, 0.1 ms for 100,000 names, and leaves it to the next to
+// put the record in order.
+int namesOf(const Alias& alias, const ListedName** found) {
+    int count = 0;
+    if (!listed.sorted && !listed.lookedUp) {
+        listed.lookedUp = true;
+        uint64_t digest = digestOf(alias);
+        for (const ListedName* name = listed.names; name != listed.names + listed.count; ++name)
+            if (digestOf(*name) == digest && count++ < MostOfADigest) found[count - 1] = name;
+        return count;
+    }
+    auto [first, last] = sortedNamesOf(alias);
+    for (const ListedName* name = first; name != last; ++name)
+        if (count++ < MostOfADigest) found[count - 1] = name;
+    return count;
 }
 
 bool identityAt(int folder, const char* path, uint32_t* identity) {
@@ -241,7 +264,7 @@ int findMoved(const char* hostFolder, const char* dosName, size_t length, const 
     if (found < 0) return -1;
     uint32_t its;
     if (found == 1 && identityIn(hostFolder, match->hostName, &its))
-        for (int i = 0; i < count && i < MostMoved; ++i)
+        for (int i = 0; i < count; ++i)
             if (identities[i] == its) return 1;
     if (count != 1) return -1;
     ComponentMatch elsewhere;
@@ -276,7 +299,7 @@ void noteListed(const FolderEntry& entry) {
     uint64_t key = digestOf(entry.alias) | (entry.locator & LocatorMask);
     if (!append({static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), entry.identity}))
         listed.everyEntry = false;
-    listed.sorted = false;  // a lookup in the middle of the listing put the rest in order
+    listed.sorted = false;  // a lookup in the middle of the listing may have sorted the rest
 }
 
 void endListing(bool showedAll) { listed.whole = listed.everyEntry && showedAll; }
@@ -284,15 +307,16 @@ void endListing(bool showedAll) { listed.whole = listed.everyEntry && showedAll;
 void noteFound(const char* hostFolder, const Alias& alias, const char* hostPath) {
     if (!isRecordOf(hostFolder)) startRecord(hostFolder);
     if (listed.folder[0] == '\0') return;
-    auto [first, last] = namesOf(alias);
+    const ListedName* found[MostOfADigest];
     uint32_t identity;
-    if (first != last || !identityAt(AT_FDCWD, hostPath, &identity)) return;
+    if (namesOf(alias, found) > 0 || !identityAt(AT_FDCWD, hostPath, &identity)) return;
     // A name a listing of the whole folder did not have: the folder changed.
     listed.whole = false;
-    size_t at = static_cast<size_t>(first - listed.names);
     uint64_t key = digestOf(alias) | NoLocator;
-    if (!append({static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), identity})) return;
-    std::rotate(listed.names + at, listed.names + listed.count - 1, listed.names + listed.count);
+    ListedName name{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), identity};
+    if (!append(name) || !listed.sorted) return;
+    ListedName* end = listed.names + listed.count - 1;
+    std::rotate(std::upper_bound(listed.names, end, name, byKey), end, end + 1);
 }
 
 void forgetListing() {
@@ -306,12 +330,14 @@ int findListedComponent(const char* hostFolder, const char* dosName, size_t leng
     Alias alias;
     if (!isRecordOf(hostFolder) || listed.count == 0 || !aliasFromDosName(dosName, length, &alias))
         return findComponent(hostFolder, dosName, length, match);
-    auto [first, last] = namesOf(alias);
-    Standing standing = first == last ? Standing::Elsewhere : folderStanding();
+    const ListedName* names[MostOfADigest];
+    int count = namesOf(alias, names);
+    if (count > MostOfADigest) return -1;
+    Standing standing = count == 0 ? Standing::Elsewhere : folderStanding();
     bool unchanged = standing == Standing::Unchanged;
-    uint32_t moved[MostMoved];
+    uint32_t moved[MostOfADigest];
     int movedCount = 0;
-    for (const ListedName* name = first; name != last; ++name) {
+    for (const ListedName* name : std::span(names, static_cast<size_t>(count))) {
         char hostName[256];
         if (standing != Standing::Elsewhere && readWhereListed(*name, hostName)) {
             Verdict verdict = judge(hostName, alias);
@@ -321,15 +347,14 @@ int findListedComponent(const char* hostFolder, const char* dosName, size_t leng
             return listedEntry(hostFolder, hostName, alias, unchanged, match);
         }
         if (unchanged && locatorOf(*name) != NoLocator) listed.settled = false;  // it changed within its tick
-        if (movedCount < MostMoved) moved[movedCount] = name->identity;
-        ++movedCount;
+        moved[movedCount++] = name->identity;
     }
     if (movedCount > 0) return findMoved(hostFolder, dosName, length, alias, moved, movedCount, match);
     // A generated alias that a listing of the whole unchanged folder did not
     // show is no entry's: no host name can be such a name but for case
     // without holding it.
     if (listed.whole && std::memchr(dosName, '~', length) != nullptr &&
-        (first == last ? folderStanding() : standing) == Standing::Unchanged)
+        (count == 0 ? folderStanding() : standing) == Standing::Unchanged)
         return 0;
     return findComponent(hostFolder, dosName, length, match);
 }
@@ -337,7 +362,7 @@ int findListedComponent(const char* hostFolder, const char* dosName, size_t leng
 void forgetListed(const char* hostFolder, const char* dosName, size_t length) {
     Alias alias;
     if (!isRecordOf(hostFolder) || listed.count == 0 || !aliasFromDosName(dosName, length, &alias)) return;
-    auto [first, last] = namesOf(alias);
+    auto [first, last] = sortedNamesOf(alias);
     if (first == last) return;
     std::copy(last, listed.names + listed.count, first);
     listed.count -= static_cast<uint32_t>(last - first);
