@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -512,6 +513,10 @@ void releaseFolderScan(FolderScan* scan) {
     unmapMemory(scan->names, scan->nameReserved);
     unmapMemory(scan->bigSizes, scan->bigBytes);
     std::memset(scan, 0, sizeof *scan);
+}
+
+unsigned locatorBitsFor(uint32_t readCount) {
+    return std::min<unsigned>(LocatorBits, static_cast<unsigned>(std::bit_width(readCount)) + LocatorPlaceBits);
 }
 
 bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount, uint32_t locator,

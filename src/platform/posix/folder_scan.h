@@ -85,6 +85,9 @@ void releaseFolderScan(FolderScan* scan);
 // counts has entries without one: NoLocator, all of those bits set).
 constexpr unsigned LocatorBits = 27;
 constexpr uint32_t NoLocator = (uint32_t{1} << LocatorBits) - 1;
+// How many bits every locator of a listing read in `readCount` reads fits
+// in, with all of them set still free to say there is none.
+unsigned locatorBitsFor(uint32_t readCount);
 // The host name of the entry a scan found at `locator` (into `name`, 256
 // bytes), read again from the open folder at the start of that read;
 // false where the folder gives no such entry there.

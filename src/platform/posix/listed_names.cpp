@@ -17,21 +17,22 @@
 
 namespace {
 
-// One listed alias in 12 bytes: a 64-bit key of 37 bits of the alias's
-// digest (what the record is ordered and searched by) over the locator of
-// its host name, and the identity of its entry. A name that was not listed
-// meets the digest of one that was about once in 10^6 looks into a listing
-// of 100,000; that name is then told apart by the host name read again,
-// whose own aliases the digest must be one of (see judge). An entry put in
-// the place of a listed one passes for it once in 4 * 10^9.
+// One listed alias in 10 bytes: a 48-bit key, the alias's digest over the
+// locator of its host name (what the record is ordered and searched by),
+// and the identity of its entry. The locator takes what the folder's reads
+// need (19 bits for 100,000 entries) and the digest the rest, so that a
+// name that was not listed meets the digest of one that was about once in
+// 5,000 looks into a listing of 100,000; that name is then told apart by
+// the host name read again, whose own aliases the digest must be one of
+// (see judge). An entry put in the place of a listed one passes for it once
+// in 4 * 10^9.
 struct ListedName {
-    uint32_t keyLow, keyHigh;
-    uint32_t identity;
-    uint64_t key() const { return uint64_t{keyHigh} << 32 | keyLow; }
+    uint16_t key[3];  // the high part first
+    uint16_t identity[2];
 };
-static_assert(sizeof(ListedName) == 12);
+static_assert(sizeof(ListedName) == 10);
 
-constexpr uint64_t LocatorMask = (uint64_t{1} << LocatorBits) - 1;
+constexpr unsigned KeyBits = 48;
 constexpr size_t NameSpace = size_t{1} << 35;  // address space only
 constexpr size_t FirstRoom = 64 * 1024;
 // Listed entries of one digest that a lookup follows; a name with more
@@ -43,6 +44,7 @@ struct Listing {
     ListedName* names;
     uint32_t count;
     size_t committed, reserved;
+    uint64_t locatorMask;  // of a key; all of it set: no locator
     // Put in order by a lookup, but not by the first: the first screen asks
     // for one name (the selected one's host name) and pays no sorting.
     bool sorted;
@@ -61,9 +63,28 @@ struct Listing {
 
 Listing listed;
 
-uint64_t digestOf(const Alias& alias) { return aliasDigest(alias) & ~LocatorMask; }
-uint64_t digestOf(const ListedName& name) { return name.key() & ~LocatorMask; }
-uint32_t locatorOf(const ListedName& name) { return static_cast<uint32_t>(name.key() & LocatorMask); }
+uint64_t keyOf(const ListedName& name) {
+    return uint64_t{name.key[0]} << 32 | uint64_t{name.key[1]} << 16 | name.key[2];
+}
+
+uint32_t identityOf(const ListedName& name) { return uint32_t{name.identity[0]} << 16 | name.identity[1]; }
+
+ListedName listedName(uint64_t key, uint32_t identity) {
+    return {{static_cast<uint16_t>(key >> 32), static_cast<uint16_t>(key >> 16), static_cast<uint16_t>(key)},
+            {static_cast<uint16_t>(identity >> 16), static_cast<uint16_t>(identity)}};
+}
+
+uint64_t digestOf(const Alias& alias) { return aliasDigest(alias) >> (64 - KeyBits) & ~listed.locatorMask; }
+uint64_t digestOf(const ListedName& name) { return keyOf(name) & ~listed.locatorMask; }
+
+uint32_t locatorOf(const ListedName& name) {
+    uint64_t locator = keyOf(name) & listed.locatorMask;
+    return locator == listed.locatorMask ? NoLocator : static_cast<uint32_t>(locator);
+}
+
+uint64_t keyFor(const Alias& alias, uint32_t locator) {
+    return digestOf(alias) | (locator <= listed.locatorMask ? locator : listed.locatorMask);
+}
 
 // File systems whose times come from this machine's clock.
 bool keepsLocalTime(int descriptor) {
@@ -105,11 +126,13 @@ Standing folderStanding() {
     return unchanged ? Standing::Unchanged : Standing::Changed;
 }
 
-void startRecord(const char* hostFolder) {
+// A record of a folder whose names were read in `readCount` reads.
+void startRecord(const char* hostFolder, uint32_t readCount) {
     forgetListing();
     size_t length = std::strlen(hostFolder);
     if (length >= sizeof listed.folder) return;  // such a folder is never listed
     std::memcpy(listed.folder, hostFolder, length + 1);
+    listed.locatorMask = (uint64_t{1} << locatorBitsFor(readCount)) - 1;
     listed.names = static_cast<ListedName*>(reserveAddressSpace(NameSpace, &listed.reserved));
 }
 
@@ -127,7 +150,7 @@ bool append(const ListedName& name) {
     return true;
 }
 
-bool byKey(const ListedName& a, const ListedName& b) { return a.key() < b.key(); }
+bool byKey(const ListedName& a, const ListedName& b) { return keyOf(a) < keyOf(b); }
 
 void sortNames() {
     if (!listed.sorted) std::sort(listed.names, listed.names + listed.count, byKey);
@@ -140,7 +163,7 @@ std::pair<ListedName*, ListedName*> sortedNamesOf(const Alias& alias) {
     uint64_t digest = digestOf(alias);
     ListedName* end = listed.names + listed.count;
     ListedName* first = std::lower_bound(listed.names, end, digest,
-                                         [](const ListedName& n, uint64_t d) { return n.key() < d; });
+                                         [](const ListedName& n, uint64_t d) { return keyOf(n) < d; });
     ListedName* last = first;
     while (last != end && digestOf(*last) == digest) ++last;
     return {first, last};
@@ -188,7 +211,7 @@ bool readWhereListed(const ListedName& name, char* hostName) {
     uint32_t locator = locatorOf(name), identity;
     return locator != NoLocator &&
            readNameAgain(listed.descriptor, listed.readStarts, listed.readCount, locator, hostName) &&
-           identityAt(listed.descriptor, hostName, &identity) && identity == name.identity;
+           identityAt(listed.descriptor, hostName, &identity) && identity == identityOf(name);
 }
 
 // What a listed entry's host name says of the alias looked for, where the
@@ -278,7 +301,7 @@ int findMoved(const char* hostFolder, const char* dosName, size_t length, const 
 }  // namespace
 
 void beginListing(const char* hostFolder, FolderScan* scan, bool everyEntry) {
-    startRecord(hostFolder);
+    startRecord(hostFolder, scan->keepsFolder ? scan->readCount : 0);
     if (listed.folder[0] == '\0') return;
     listed.everyEntry = everyEntry;
     if (!scan->keepsFolder) return;
@@ -296,24 +319,21 @@ void beginListing(const char* hostFolder, FolderScan* scan, bool everyEntry) {
 
 void noteListed(const FolderEntry& entry) {
     if (listed.folder[0] == '\0') return;
-    uint64_t key = digestOf(entry.alias) | (entry.locator & LocatorMask);
-    if (!append({static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), entry.identity}))
-        listed.everyEntry = false;
+    if (!append(listedName(keyFor(entry.alias, entry.locator), entry.identity))) listed.everyEntry = false;
     listed.sorted = false;  // a lookup in the middle of the listing may have sorted the rest
 }
 
 void endListing(bool showedAll) { listed.whole = listed.everyEntry && showedAll; }
 
 void noteFound(const char* hostFolder, const Alias& alias, const char* hostPath) {
-    if (!isRecordOf(hostFolder)) startRecord(hostFolder);
+    if (!isRecordOf(hostFolder)) startRecord(hostFolder, 0);
     if (listed.folder[0] == '\0') return;
     const ListedName* found[MostOfADigest];
     uint32_t identity;
     if (namesOf(alias, found) > 0 || !identityAt(AT_FDCWD, hostPath, &identity)) return;
     // A name a listing of the whole folder did not have: the folder changed.
     listed.whole = false;
-    uint64_t key = digestOf(alias) | NoLocator;
-    ListedName name{static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), identity};
+    ListedName name = listedName(keyFor(alias, NoLocator), identity);
     if (!append(name) || !listed.sorted) return;
     ListedName* end = listed.names + listed.count - 1;
     std::rotate(std::upper_bound(listed.names, end, name, byKey), end, end + 1);
@@ -347,7 +367,7 @@ int findListedComponent(const char* hostFolder, const char* dosName, size_t leng
             return listedEntry(hostFolder, hostName, alias, unchanged, match);
         }
         if (unchanged && locatorOf(*name) != NoLocator) listed.settled = false;  // it changed within its tick
-        moved[movedCount++] = name->identity;
+        moved[movedCount++] = identityOf(*name);
     }
     if (movedCount > 0) return findMoved(hostFolder, dosName, length, alias, moved, movedCount, match);
     // A generated alias that a listing of the whole unchanged folder did not
