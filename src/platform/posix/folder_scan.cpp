@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "platform/platform.h"
 #include "platform/posix/alias_assign.h"
@@ -266,32 +265,67 @@ void readShare(SharedScan* shared, NameBatch* batch) {
     while (takeBatch(shared, batch)) describeBatch(shared, *batch, path);
 }
 
-void helpRead(SharedScan* shared) {
+void* helpRead(void* shared) {
     NameBatch batch;
-    readShare(shared, &batch);
+    readShare(static_cast<SharedScan*>(shared), &batch);
+    return nullptr;
 }
+
+// A thread of a scan, on a stack of its own that goes back whole when the
+// thread is joined: the system keeps the stacks of ended threads for the
+// threads to come, and what a scan touched of them (its reads of names are
+// on them) would stay with the program when the scan is over.
+struct Helper {
+    pthread_t thread;
+    void* stack;
+};
+
+constexpr size_t HelperStackBytes = size_t{1} << 20;
+constexpr size_t StackGuardBytes = 4096;
 
 // A thread that takes no signal: the program's handlers run on its own
 // thread. False when the system has none to give (the caller does the work).
-template <typename Work, typename... Arguments>
-bool startHelper(std::thread* helper, Work work, Arguments... arguments) {
+bool startHelper(Helper* helper, void* (*work)(void*), void* argument) {
+    helper->stack = mapMemory(HelperStackBytes);
+    if (helper->stack == nullptr) return false;
+    // An overflow faults at the bottom instead of writing below the stack.
+    mprotect(helper->stack, StackGuardBytes, PROT_NONE);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, helper->stack, HelperStackBytes);
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    bool started = true;
-    try {
-        *helper = std::thread(work, arguments...);
-    } catch (const std::system_error&) {
-        started = false;
-    }
+    bool started = pthread_create(&helper->thread, &attributes, work, argument) == 0;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (!started) unmapMemory(helper->stack, HelperStackBytes);
     return started;
 }
 
-unsigned startHelpers(SharedScan* shared, std::thread* helpers, unsigned wanted) {
+void joinHelper(Helper* helper) {
+    pthread_join(helper->thread, nullptr);
+    unmapMemory(helper->stack, HelperStackBytes);
+}
+
+unsigned startHelpers(SharedScan* shared, Helper* helpers, unsigned wanted) {
     unsigned started = 0;
     while (started < wanted && startHelper(&helpers[started], helpRead, shared)) ++started;
     return started;
+}
+
+void sortEntries(FolderEntry* begin, FolderEntry* end, unsigned threads);
+
+struct SortShare {
+    FolderEntry* begin;
+    FolderEntry* end;
+    unsigned threads;
+};
+
+void* sortShare(void* share) {
+    const SortShare& mine = *static_cast<const SortShare*>(share);
+    sortEntries(mine.begin, mine.end, mine.threads);
+    return nullptr;
 }
 
 // Puts the entries in order on up to `threads` threads, in place, as a scan
@@ -310,10 +344,11 @@ void sortEntries(FolderEntry* begin, FolderEntry* end, unsigned threads) {
             : (bornEarlier(first, last) ? first : bornEarlier(middle, last) ? last : middle);
     FolderEntry* split = std::partition(
         begin, end, [&pivot](const FolderEntry& entry) { return bornEarlier(entry, pivot); });
-    std::thread other;
-    bool apart = startHelper(&other, sortEntries, split, end, threads / 2);
+    SortShare other{split, end, threads / 2};
+    Helper helper;
+    bool apart = startHelper(&helper, sortShare, &other);
     sortEntries(begin, split, apart ? threads - threads / 2 : threads);
-    if (apart) other.join();
+    if (apart) joinHelper(&helper);
     else sortEntries(split, end, threads / 2);
 }
 
@@ -347,7 +382,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
 
     // The first read says whether the folder is big enough for threads.
     auto batch = std::make_unique<NameBatch>();
-    std::thread helpers[ScanThreadsMost];
+    Helper helpers[ScanThreadsMost];
     unsigned started = 0;
     char path[HostPathMax + 256];
     std::memcpy(path, folderPath, shared.folderLength);
@@ -357,7 +392,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
         describeBatch(&shared, *batch, path);
         readShare(&shared, batch.get());
     }
-    for (unsigned i = 0; i < started; ++i) helpers[i].join();
+    for (unsigned i = 0; i < started; ++i) joinHelper(&helpers[i]);
     if (shared.failed) return -1;
     dropVanished(scan);
     return 0;
