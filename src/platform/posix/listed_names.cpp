@@ -35,9 +35,9 @@ static_assert(sizeof(ListedName) == 10);
 constexpr unsigned KeyBits = 48;
 constexpr size_t NameSpace = size_t{1} << 35;  // address space only
 constexpr size_t FirstRoom = 64 * 1024;
-// Listed entries of one digest that a lookup follows; a name with more
-// reaches nothing.
-constexpr int MostOfADigest = 4;
+// Listed entries of one digest that a lookup follows (a folder of
+// millions has a few); a name with more reaches nothing.
+constexpr int MostOfADigest = 16;
 
 struct Listing {
     char folder[HostPathMax];  // empty while nothing is listed
@@ -226,8 +226,8 @@ struct Judged {
     bool another;
 };
 
-bool judgeAlias(const Alias& alias, const void* context) {
-    Judged* judged = const_cast<Judged*>(static_cast<const Judged*>(context));
+bool judgeAlias(const Alias& alias, void* context) {
+    Judged* judged = static_cast<Judged*>(context);
     if (sameAlias(alias, *judged->alias)) return true;
     if (digestOf(alias) == judged->digest) judged->another = true;
     return false;

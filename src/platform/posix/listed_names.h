@@ -21,7 +21,7 @@
 // system whose clock is another machine's.
 //
 // An entry is known by its identity (keyed_digests.h), an alias by its
-// digest; 12 bytes a name, so that a listing of 100,000 entries keeps 1.2 MB.
+// digest; 10 bytes a name, so that a listing of 100,000 entries keeps 1 MB.
 #pragma once
 
 #include <cstddef>

@@ -349,8 +349,7 @@ bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     return false;
 }
 
-bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, const void*),
-                 const void* context) {
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, void*), void* context) {
     constexpr int TriesLooked = (LastLevel + 1) * ProbesPerLevel;
     Alias first;
     uint8_t flags = firstAliasOf(hostName, length, &first);

@@ -81,8 +81,7 @@ bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to);
 // then its generated ones from the first on; all tries with a tail of up to
 // five characters, and the first few of six (a name that crowds push past
 // those holds one of the others).
-bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, const void*),
-                 const void* context);
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, void*), void* context);
 
 // "NAME.EXT" (at most 12 characters and the zero) into `out`.
 void aliasText(const Alias& alias, char* out);
