@@ -1,20 +1,29 @@
 #!/bin/sh
 # startup_vs_peers.sh BUILD_DIR: jox beside nnn and mc (Debian's; installed
 # here when missing and run as root, skipped when still missing) and beside
-# bare_floor, which only reads the folder, stats every entry and paints one
-# page. In folders of 10,000 and 100,000 empty files, in tmux, the same way
-# for every program:
-#   - the time from start to the first whole screen (median of 5 after one
-#     warm-up run, polling the pane until the screen shows its mark);
+# bare_floor, which only reads the folder, stats every entry on one thread
+# and paints one page. In tmux, the same way for every program:
+#   - the time from start to the first whole screen (polling the pane until
+#     the screen shows its mark), in folders of 10,000 and 100,000 empty
+#     files, 100,000 files that each carry a user.DOSATTRIB record, and a
+#     folder of 10 files inside the folder of 100,000; every program in
+#     turn (the order rotating from round to round), 7 rounds after a
+#     warm-up, medians and their ratios; once on all
+#     the processors of this machine and once pinned to 2 of them (taskset),
+#     with tmux and this script on the other processors;
 #   - the bytes sent to the terminal for one Down key inside the first page;
 #   - CPU time and wake-ups (context switches) of the idle program over 10 s;
-#   - peak memory (VmHWM) in the 100,000-entry folder.
+#   - peak memory (VmHWM) in the 100,000-entry folders.
+# ROUNDS in the environment sets another number of rounds.
 set -e
 build=$(cd "${1:?usage: startup_vs_peers.sh BUILD_DIR}" && pwd)
 jox="$build/jox"
 floor="$build/bench/bare_floor"
-[ -x "$jox" ] || { echo "no $jox: build with make bench" >&2; exit 1; }
-[ -x "$floor" ] || { echo "no $floor: build with make bench" >&2; exit 1; }
+marker="$build/bench/mark_dos_attrib"
+rounds=${ROUNDS:-7}
+for tool in "$jox" "$floor" "$marker"; do
+  [ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+done
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 
 for peer in nnn mc; do
@@ -44,10 +53,16 @@ mkdir -p "$folder/config/jox"
 head -c 2448 /dev/zero > "$folder/config/jox/jox15.cfg"
 chmod 600 "$folder/config/jox/jox15.cfg"
 
+# e10000, e100000: empty files; a100000: the same with a record each;
+# e100000/small: 10 files in a folder beside 100,000 others.
 for count in 10000 100000; do
   mkdir "$folder/e$count"
   (cd "$folder/e$count" && seq -f 'file%06g.txt' 0 $((count - 1)) | xargs touch)
 done
+cp -a "$folder/e100000" "$folder/a100000"
+"$marker" "$folder/a100000" 0x20 >/dev/null
+mkdir "$folder/e100000/small"
+(cd "$folder/e100000/small" && seq -f 'part%02g.txt' 0 9 | xargs touch)
 
 tmux_ new-session -d -s bench -x 80 -y 25 'sleep 100000'
 tmux_ set -g remain-on-exit on
@@ -74,8 +89,6 @@ peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Each program: a name, its command and the mark of its first whole screen
-# (COUNT stands for the number of entries).
 programs="jox bare_floor"
 command -v nnn >/dev/null 2>&1 && programs="$programs nnn"
 command -v mc >/dev/null 2>&1 && programs="$programs mc"
@@ -88,31 +101,108 @@ command_of() {
     mc) echo "mc" ;;
   esac
 }
+# mark_of PROGRAM ENTRIES: what its first whole screen shows.
 mark_of() {
   case $1 in
     jox) echo "FILES  :  $2" ;;
     bare_floor) echo "ENTRIES  :  $(($2 + 2))" ;;
     nnn) echo "1/$2 " ;;
-    mc) echo "file000014.txt" ;;
+    mc) if [ "$2" = 10 ]; then echo "part00.txt"; else echo "file000010.txt"; fi ;;
   esac
 }
 
-report="$folder/report"
-for count in 10000 100000; do
-  for name in $programs; do
-    cmd=$(command_of "$name")
-    mark=$(mark_of "$name" "$count")
-    start "$folder/e$count" "$mark" "$cmd" >/dev/null
-    times=""
-    for run in 1 2 3 4 5; do times="$times $(start "$folder/e$count" "$mark" "$cmd")"; done
-    median_ms=$(for t in $times; do echo "$t"; done | median)
-    line="first screen, $count entries: $(printf '%-10s' "$name") $(printf '%6s' "$median_ms") ms  (runs:$times)"
-    if [ "$count" = 100000 ]; then
-      line="$line  peak $(peak_kib "$(pane_pid)") KiB"
-    fi
-    echo "$line" | tee -a "$report"
+# Each case: a name, its folder below $folder, its entries, the programs.
+# mc takes seconds where the others take milliseconds; it runs where it
+# shows the order of things, not in every case.
+cases="e10000:e10000:10000:all e100000:e100000:100001:all a100000:a100000:100000:nomc small:e100000/small:10:nomc"
+runs="$folder/runs"
+: > "$runs"
+
+# rotate LIST N: the words of LIST from the (N mod their count)th on, then
+# the others, so that each program takes its turn at following each other
+# (a program just ended may still be giving back its memory or terminal).
+rotate() {
+  count=$(echo $1 | wc -w)
+  skip=$(($2 % count))
+  front="" back="" i=0
+  for word in $1; do
+    if [ $i -lt $skip ]; then back="$back $word"; else front="$front $word"; fi
+    i=$((i + 1))
   done
-done
+  echo $front $back
+}
+
+measure() {  # measure PINNING ("" or a taskset prefix) LABEL
+  for c in $cases; do
+    IFS=: read -r name sub count who <<EOF2
+$c
+EOF2
+    for p in $programs; do
+      [ "$p" = mc ] && [ "$who" = nomc ] && continue
+      start "$folder/$sub" "$(mark_of "$p" "$count")" "$1$(command_of "$p")" >/dev/null
+    done
+  done
+  round=1
+  while [ $round -le "$rounds" ]; do
+    for c in $cases; do
+      IFS=: read -r name sub count who <<EOF2
+$c
+EOF2
+      for p in $(rotate "$programs" "$round"); do
+        [ "$p" = mc ] && [ "$who" = nomc ] && continue
+        t=$(start "$folder/$sub" "$(mark_of "$p" "$count")" "$1$(command_of "$p")")
+        echo "$2 $name $p $t" >> "$runs"
+        if [ "$round" = 1 ] && [ "$2" = all ] && [ "$count" -ge 100000 ]; then
+          echo "$name $p $(peak_kib "$(pane_pid)")" >> "$folder/peaks"
+        fi
+      done
+    done
+    round=$((round + 1))
+  done
+}
+
+cpus=$(nproc)
+measure "" all
+if [ "$cpus" -gt 2 ]; then
+  # The programs get processors 0 and 1 to themselves: tmux and this
+  # script, which polls the pane without pause, go to the others, as on a
+  # machine of 2 cores they would share them with whatever program is
+  # measured, a program of two threads more than one of one.
+  harness="2-$((cpus - 1))"
+  taskset -a -p -c "$harness" "$(tmux_ display -p '#{pid}')" >/dev/null
+  taskset -p -c "$harness" $$ >/dev/null
+  measure "taskset -c 0,1 " two
+fi
+
+median_of() {  # median_of LABEL CASE PROGRAM
+  awk -v l="$1" -v c="$2" -v p="$3" '$1 == l && $2 == c && $3 == p { print $4 }' "$runs" | median
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "") printf "%.2f", a / b; else print "-" }'; }
+
+report() {  # report LABEL TITLE
+  echo "first whole screen, $2 (medians of $rounds interleaved rounds, ms):"
+  printf '  %-9s' case
+  for p in $programs; do printf ' %10s' "$p"; done
+  printf '   %8s %8s\n' jox/nnn jox/floor
+  for c in $cases; do
+    name=${c%%:*}
+    printf '  %-9s' "$name"
+    for p in $programs; do
+      m=$(median_of "$1" "$name" "$p")
+      printf ' %10s' "${m:--}"
+    done
+    j=$(median_of "$1" "$name" jox)
+    printf '   %8s %8s\n' "$(ratio "$j" "$(median_of "$1" "$name" nnn)")" \
+      "$(ratio "$j" "$(median_of "$1" "$name" bare_floor)")"
+  done
+}
+
+report all "$cpus processors"
+[ "$cpus" -gt 2 ] && report two "pinned to 2 processors"
+echo "peak memory (VmHWM, KiB; 8 MiB is 8192):"
+awk '{ printf "  %-9s %-10s %8s\n", $1, $2, $3 }' "$folder/peaks"
+echo "runs (label case program ms):"
+awk '{ printf "  %s", $0 } END { print "" }' "$runs" | fold -w 160 -s
 
 for name in $programs; do
   [ "$name" = bare_floor ] && continue
@@ -125,7 +215,7 @@ for name in $programs; do
   tmux_ send-keys -t bench Down
   sleep 1
   tmux_ pipe-pane -t bench
-  echo "one Down key:        $(printf '%-10s' "$name") $(printf '%6s' "$(wc -c < "$out")") bytes" | tee -a "$report"
+  echo "one Down key:        $(printf '%-10s' "$name") $(printf '%6s' "$(wc -c < "$out")") bytes"
 done
 
 for name in $programs; do
@@ -137,5 +227,5 @@ for name in $programs; do
   s0=$(switches "$pid"); c0=$(cpu_ticks "$pid")
   sleep 10
   s1=$(switches "$pid"); c1=$(cpu_ticks "$pid")
-  echo "idle for 10 s:       $(printf '%-10s' "$name") $(printf '%6s' $((c1 - c0))) ticks of CPU, $((s1 - s0)) wake-ups" | tee -a "$report"
+  echo "idle for 10 s:       $(printf '%-10s' "$name") $(printf '%6s' $((c1 - c0))) ticks of CPU, $((s1 - s0)) wake-ups"
 done

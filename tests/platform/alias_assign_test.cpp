@@ -23,6 +23,7 @@ std::vector<FolderEntry> entriesOf(const std::vector<std::string>& names) {
         entry.bornSeconds = static_cast<uint32_t>(1000 + i);
         entry.inode = static_cast<uint32_t>(i);
         entry.attribute |= firstAliasOf(names[i].data(), names[i].size(), &entry.alias);
+        entry.chainSeed = aliasChainSeed(names[i].data(), names[i].size());
     }
     return entries;
 }
@@ -120,4 +121,48 @@ TEST(AliasAssignment, OldEntriesKeepTheirAliasesWhenNewOnesArrive) {
     auto after = assigned(more);
     for (const std::string& name : old) EXPECT_EQ(before[name], after[name]) << name;
     expectUnique(after);
+}
+
+TEST(AliasAssignment, CrowdedNamesSettleAsOneByOneTriesWould) {
+    // The settling takes shortcuts where names crowd; the aliases must be
+    // those that trying each name's candidates in turn, oldest first, gives.
+    std::vector<std::string> names = numbered("image ", 0, 60000, ".jpeg");
+    for (const char* own : {"IMAG~000.JPE", "imag~zzz.jpe", "Imag~ZZZ.JPE", "IMAG~A1B.JPE"})
+        names.insert(names.begin() + 20000, own);
+    names.push_back("image.jpe");
+    names.push_back("IMAGE.JPE");
+    std::map<std::string, std::string> settled = assigned(names);
+
+    std::vector<FolderEntry> entries = entriesOf(names);
+    std::set<std::string> taken;
+    std::map<std::string, std::string> expected;
+    auto text = [](const Alias& alias) {
+        char out[13];
+        aliasText(alias, out);
+        return std::string(out);
+    };
+    // Own names first: an upper-case one wins, else the oldest.
+    std::map<std::string, size_t> holder;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!(entries[i].attribute & ClaimsOwnName)) continue;
+        std::string alias = text(entries[i].alias);
+        auto [at, fresh] = holder.emplace(alias, i);
+        if (!fresh && (entries[i].attribute & IsExactUpperCase) &&
+            !(entries[at->second].attribute & IsExactUpperCase))
+            at->second = i;
+    }
+    for (const auto& [alias, i] : holder) {
+        taken.insert(alias);
+        expected[names[i]] = alias;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (expected.count(names[i])) continue;
+        Alias alias = entries[i].alias;
+        if (entries[i].attribute & ClaimsOwnName) twinFallbackAlias(&alias);
+        for (int tried = 0; taken.count(text(alias)); ++tried)
+            nextAliasCandidate(&alias, entries[i].chainSeed, tried);
+        taken.insert(text(alias));
+        expected[names[i]] = text(alias);
+    }
+    EXPECT_EQ(settled, expected);
 }

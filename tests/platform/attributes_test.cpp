@@ -21,8 +21,6 @@
 
 namespace {
 
-using hostfiles::inChild;
-using hostfiles::Skipped;
 
 std::string record(const std::string& path) {
     char value[256];
@@ -39,7 +37,6 @@ mode_t modeOf(const std::string& path) {
     EXPECT_EQ(lstat(path.c_str(), &facts), 0);
     return facts.st_mode & 07777;
 }
-
 
 }  // namespace
 

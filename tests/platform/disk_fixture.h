@@ -13,6 +13,12 @@
 
 #include "platform/platform.h"
 #include "platform/posix/drives.h"
+#include "support/host_files.h"
+
+// A child process to become another user, or mount, without touching the
+// test process.
+using hostfiles::inChild;
+using hostfiles::Skipped;
 
 class DiskFolder : public ::testing::Test {
 protected:

@@ -1,6 +1,9 @@
 // findFirst and findNext on real folders: creation order, "." and "..",
 // patterns with a drive and folder, the attribute mask, several searches at
 // once, and what links and big files show.
+#include <sched.h>
+#include <sys/xattr.h>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -140,6 +143,31 @@ TEST_F(Find, ANameWithoutWildcardsFindsOneEntryByAliasOrHostName) {
     EXPECT_EQ(findFirst("NOTHERE.TXT", 0xFF, &record), -1);
 }
 
+// A name without wildcards that names no entry, and is no plain 8.3 name,
+// lists what it names cut to 8 + 3, as DOS lists it; one that names an
+// entry by its host name lists that entry alone.
+TEST_F(Find, ANameThatNamesNoEntryIsCutToItsFields) {
+    for (const char* name : {"abcdefgh.txt", "a.b", "abc"}) {
+        makeFile(name);
+        nextTick();
+    }
+    const struct {
+        const char* pattern;
+        Names listed;
+    } cases[] = {
+        {"ABCDEFGHI.TXT", {"ABCDEFGH.TXT"}}, {"abcdefghij.txt", {"ABCDEFGH.TXT"}},
+        {"ABCDEFGH.TXTX", {"ABCDEFGH.TXT"}}, {"A.B.C", {"A.B"}},
+        {"ABC.", {"ABC"}},                   {"ABCDEFGHI.DOC", {}},
+        {"NOTHERE.TXT", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listing(c.pattern), c.listed) << c.pattern;
+
+    makeFile("abcdefghi.txt");
+    Names own = listing("ABCD~*.TXT");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(listing("ABCDEFGHI.TXT"), own);
+}
+
 TEST_F(Find, SeveralSearchesRunAtOnce) {
     makeFolder("a");
     makeFolder("b");
@@ -228,4 +256,41 @@ TEST_F(Find, DatesAreTheModificationTimeInFatPacking) {
     FindRecord record = found("OLD.TXT");
     EXPECT_EQ(record.date, (1 << 5) | 1);  // before 1980: 1980-01-01
     EXPECT_EQ(record.time, 0);
+}
+
+TEST_F(Find, ABigFolderListsTheSameOnOneProcessorAsOnMany) {
+    // A big folder is read by several threads: what they find, in what
+    // order and under what aliases, must be what one thread finds. Records,
+    // big sizes, links and folders among crowding names.
+    for (int i = 0; i < 3000; ++i) makeFile("entry number " + std::to_string(i) + ".dat", std::string(i % 7, 'x'));
+    for (int i = 0; i < 3000; i += 10)
+        ASSERT_EQ(lsetxattr(host("entry number " + std::to_string(i) + ".dat").c_str(),
+                            "user.DOSATTRIB", "0x2", 3, 0), 0);
+    makeFolder("a folder");
+    std::filesystem::create_symlink("entry number 5.dat", host("a link"));
+    makeFile("BIG.DAT");
+    std::filesystem::resize_file(host("BIG.DAT"), 5'000'000'000ull);
+    auto everything = [] {
+        std::vector<std::string> seen;
+        FindRecord record;
+        for (int found = findFirst("*.*", 0xFF, &record); found == 0; found = findNext(&record))
+            seen.push_back(std::string(record.name) + " " + std::to_string(record.attribute) + " " +
+                           std::to_string(record.size) + " " + std::to_string(record.date) + " " +
+                           std::to_string(record.time));
+        return seen;
+    };
+    std::vector<std::string> many = everything();
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    std::vector<std::string> single = everything();
+    sched_setaffinity(0, sizeof all, &all);
+    ASSERT_EQ(many.size(), 3003u);
+    EXPECT_EQ(many, single);
 }

@@ -2,6 +2,7 @@
 // made, renamed or removed beside an entry after the listing, a name it
 // showed reaches that entry or nothing, by every service that takes a name.
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,6 +163,39 @@ TEST_F(ListedNames, AListingIsOfItsFolderOnly) {
     listing("*.*");
     makeFile("README.TXT", "newcomer!");
     EXPECT_EQ(sizeReached("C:\\README.TXT"), 9);
+}
+
+// Names found one by one beside a listing of part of the folder join it:
+// each goes on naming its entry when an upper-case twin takes its alias.
+TEST_F(ListedNames, NamesFoundBesideAPartListingKeepTheirEntries) {
+    const struct {
+        const char* name;
+        const char* twin;
+        const char* content;
+    } files[] = {{"b.doc", "B.DOC", "b"}, {"a.doc", "A.DOC", "aa"}, {"d.doc", "D.DOC", "ddd"},
+                 {"c.doc", "C.DOC", "cccc"}};
+    for (const auto& file : files) makeFile(file.name, file.content);
+    EXPECT_EQ(listing("*.TXT").size(), 2u);
+    for (const auto& file : files) EXPECT_EQ(sizeReached(file.twin), std::strlen(file.content));
+    nextTick();
+    for (const auto& file : files) make(root / file.twin, "newcomer!");
+    for (const auto& file : files) EXPECT_EQ(sizeReached(file.twin), std::strlen(file.content)) << file.twin;
+    EXPECT_EQ(sizeReached("README.TXT"), 8);
+}
+
+// The names of a listing mean entries of the folder listed: where another
+// folder has taken its path, they reach nothing in it.
+TEST_F(ListedNames, AFolderPutInThePlaceOfTheOneListedIsNotIt) {
+    makeFolder("sub");
+    makeFile("sub/notes.txt", "mine");
+    ASSERT_EQ(changeDirectory("SUB"), 0);
+    EXPECT_EQ(listing("*.*"), (std::vector<std::string>{".", "..", "NOTES.TXT"}));
+    ASSERT_EQ(changeDirectory(".."), 0);
+    fs::rename(host("sub"), host("old"));
+    makeFolder("sub");
+    makeFile("sub/notes.txt", "a stranger");
+    EXPECT_EQ(sizeReached("SUB\\NOTES.TXT"), -1);
+    EXPECT_EQ(sizeReached("OLD\\NOTES.TXT"), 4);
 }
 
 // A listing of one name, by a mask without wildcards, keeps that name; a

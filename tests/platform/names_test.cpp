@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 
@@ -109,12 +110,13 @@ TEST(FirstAlias, CaseTwinsFallBackToDistinctGeneratedNames) {
     EXPECT_TRUE(matchesShape(textOf(withExtension), "NOTE~###.TXT")) << textOf(withExtension);
 }
 
-TEST(AliasCandidates, NeighbouringTailsThenLongerTailsAllDistinct) {
+TEST(AliasCandidates, TailsOfOneLengthThenLongerTailsAllDistinct) {
     Alias alias;
     firstAliasOf("photograph of the sea.jpeg", 26, &alias);
+    uint32_t seed = aliasChainSeed("photograph of the sea.jpeg", 26);
     std::set<std::string> seen{textOf(alias)};
     for (int tried = 0; tried < 40; ++tried) {
-        nextAliasCandidate(&alias, tried);
+        nextAliasCandidate(&alias, seed, tried);
         std::string text = textOf(alias);
         EXPECT_TRUE(seen.insert(text).second) << text;
         const char* shape = tried < 7 ? "PHOT~###.JPE" : tried < 15 ? "PHO~####.JPE"
@@ -123,17 +125,46 @@ TEST(AliasCandidates, NeighbouringTailsThenLongerTailsAllDistinct) {
     }
 }
 
+TEST(AliasCandidates, NamesSharingAFirstAliasPartWaysAtTheirNextTry) {
+    // Names made to claim one alias must not queue on one chain of tries:
+    // each would walk past all the others' aliases, and a folder of them
+    // would take time in the square of its size.
+    std::map<std::string, std::string> byAlias;
+    std::string older, younger;
+    for (int i = 0; younger.empty(); ++i) {
+        std::string name = "crafted " + std::to_string(i) + ".dat";
+        Alias alias;
+        firstAliasOf(name.data(), name.size(), &alias);
+        auto [at, fresh] = byAlias.emplace(textOf(alias), name);
+        if (!fresh) older = at->second, younger = name;
+    }
+    std::set<std::string> olderTries;
+    Alias alias;
+    firstAliasOf(older.data(), older.size(), &alias);
+    for (int tried = 0; tried < 16; ++tried) {
+        nextAliasCandidate(&alias, aliasChainSeed(older.data(), older.size()), tried);
+        olderTries.insert(textOf(alias));
+    }
+    firstAliasOf(younger.data(), younger.size(), &alias);
+    for (int tried = 0; tried < 16; ++tried) {
+        nextAliasCandidate(&alias, aliasChainSeed(younger.data(), younger.size()), tried);
+        EXPECT_EQ(olderTries.count(textOf(alias)), 0u) << tried << " " << textOf(alias);
+    }
+}
+
 TEST(AliasCandidates, FirstTriesAreWhatMayReachAlias) {
     Alias first;
     firstAliasOf("long file name.txt", 18, &first);
+    uint32_t seed = aliasChainSeed("long file name.txt", 18);
     Alias tried = first;
     for (int i = 0; i < 7; ++i) {
-        nextAliasCandidate(&tried, i);
-        EXPECT_TRUE(mayReachAlias(first, tried)) << textOf(tried);
+        nextAliasCandidate(&tried, seed, i);
+        EXPECT_TRUE(mayReachAlias(first, seed, tried)) << textOf(tried);
+        EXPECT_FALSE(mayReachAlias(first, seed ^ 1, tried)) << "another name's tries";
         EXPECT_EQ(generatedTailLength(tried), 3u);
     }
-    nextAliasCandidate(&tried, 7);
-    EXPECT_FALSE(mayReachAlias(first, tried));
+    nextAliasCandidate(&tried, seed, 7);
+    EXPECT_FALSE(mayReachAlias(first, seed, tried));
     EXPECT_EQ(generatedTailLength(tried), 4u);
     Alias own;
     aliasFromDosName("AB~1.TXT", 8, &own);

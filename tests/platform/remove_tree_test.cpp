@@ -22,7 +22,6 @@
 
 namespace {
 
-using hostfiles::inChild;
 using hostfiles::setImmutable;
 
 namespace fs = std::filesystem;

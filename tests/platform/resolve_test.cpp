@@ -113,6 +113,33 @@ TEST_F(Resolve, CollidingNamesSettleByAgeAndDeleteTheRightFile) {
     EXPECT_FALSE(hostExists(younger));
 }
 
+TEST_F(Resolve, InACrowdedFolderEveryNameFindsItsOwnFile) {
+    // Many names of one prefix crowd the same tails, so that finding one of
+    // them settles its kin as a listing does; names of another first letter
+    // or extension stay out of that; own names find their file without a
+    // look at the others; of case twins without an upper-case one the
+    // oldest keeps the name.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back("photo " + std::to_string(i) + ".jpg");
+    for (int i = 0; i < 40; ++i) names.push_back("paper " + std::to_string(i) + ".jpg");
+    for (int i = 0; i < 40; ++i) names.push_back("photo " + std::to_string(i) + ".png");
+    for (int i = 0; i < 40; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
+    names.push_back("Notes.txt");
+    for (size_t i = 0; i < names.size(); ++i) makeFile(names[i], std::string(i + 1, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    makeFile("notes.txt", std::string(names.size() + 1, 'y'));
+    std::vector<std::string> aliases = listing("*.*");
+    ASSERT_EQ(aliases.size(), names.size() + 1);
+    std::set<uint64_t> sizes;
+    for (const std::string& alias : aliases) {
+        FindRecord record = found(alias.c_str());
+        EXPECT_EQ(record.name, alias);
+        EXPECT_TRUE(sizes.insert(record.size).second) << alias;
+    }
+    EXPECT_EQ(found("NOTES.TXT").size, names.size());
+    EXPECT_EQ(found("P7.JPG").size, names.size() - 40 + 7);
+}
+
 TEST_F(Resolve, AnAliasStaysWhileItsFileExists) {
     makeFile("Quarterly Report.txt");
     std::string alias = listing("*.*")[0];

@@ -14,5 +14,7 @@
 
 #include "platform/posix/folder_entry.h"
 
-// 0, or -1 when there was no memory for the work (aliases then unsettled).
+// Spends the entries' birth times, which it needs no more once they are in
+// order: they hold its working table. Their identities stay. 0, or -1 when there was
+// no memory for the little more it needs (aliases then unsettled).
 int assignAliases(FolderEntry* entries, uint32_t count);

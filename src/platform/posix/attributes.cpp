@@ -40,12 +40,12 @@ int readRecord(const char* hostPath) {
 
 // Files made, copied or unpacked together share their second, so local time
 // is worked out once for each second of a folder; a few dozen are kept, as a
-// folder is read in no order of time.
+// folder is read in no order of time. Each thread of a scan keeps its own.
 FatStamp stampOfHostTime(int64_t seconds) {
     constexpr int Kept = 64;
-    static bool known[Kept];
-    static int64_t keptSeconds[Kept];
-    static FatStamp keptStamps[Kept];
+    thread_local bool known[Kept];
+    thread_local int64_t keptSeconds[Kept];
+    thread_local FatStamp keptStamps[Kept];
     int slot = static_cast<int>(static_cast<uint64_t>(seconds) % Kept);
     if (!known[slot] || keptSeconds[slot] != seconds) {
         keptStamps[slot] = fatStampOfHostTime(seconds);

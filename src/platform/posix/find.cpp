@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -38,6 +39,7 @@ Search searches[SearchSlots];
 unsigned long useCounter;
 
 void endSearch(Search* search) {
+    if (search->listing) endListing(false);  // what it showed still holds, but not what it did not
     releaseFolderScan(&search->scan);
     search->owner = nullptr;
     search->dotCount = 0;
@@ -147,20 +149,21 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
     return 0;
 }
 
-void keepMatches(Search* search, const Alias& pattern, uint8_t mask) {
-    FolderScan& scan = search->scan;
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < scan.count; ++i) {
-        const FolderEntry& entry = scan.entries[i];
-        if (patternMatches(pattern, entry.alias) && allowedBy(entry.attribute, mask))
-            scan.entries[kept++] = entry;
-    }
-    trimFolderScan(&scan, kept);
+struct Wanted {
+    Alias pattern;
+    uint8_t mask;
+};
+
+bool isWanted(const FolderEntry& entry, const void* context) {
+    const Wanted& wanted = *static_cast<const Wanted*>(context);
+    return patternMatches(wanted.pattern, entry.alias) && allowedBy(entry.attribute, wanted.mask);
 }
 
 int nextOf(Search* search, FindRecord* record) {
     uint32_t total = search->dotCount + search->scan.count;
     if (search->next >= total) {
+        if (search->listing) endListing(true);
+        search->listing = false;
         endSearch(search);
         return -1;
     }
@@ -170,7 +173,7 @@ int nextOf(Search* search, FindRecord* record) {
     } else {
         uint32_t index = at - search->dotCount;
         const FolderEntry& entry = search->scan.entries[index];
-        fillRecord(entry, scannedSize(search->scan, entry), record);
+        fillRecord(entry, scannedSize(search->scan, index), record);
         if (search->listing) noteListed(entry);
         // A listing copies each entry as it comes: what it has is not kept
         // twice, which halves the memory of a big folder's listing.
@@ -199,7 +202,10 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     const char* last;
     if (!locateFolder(pattern, &folder, &last) || *last == '\0') return -1;
     size_t length = std::strlen(last);
-    if (!hasWildcards(last, length)) return findOne(folder, last, attributeMask, record);
+    if (!hasWildcards(last, length)) {
+        int found = findOne(folder, last, attributeMask, record);
+        if (found == 0 || namesOneEntry(last, length)) return found;
+    }
 
     Search* search = slotFor(record);
     Alias expanded = expandPattern(last, length);
@@ -211,14 +217,25 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
                 ++search->dotCount;
         }
     }
-    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0) {
+    // A listing of the current directory makes a new record of it: the old
+    // one goes first, so that the two are never held at once.
+    bool current = isCurrentDirectory(folder);
+    if (current) {
+        for (Search& other : searches) other.listing = false;
+        forgetListing();
+    }
+    // A folder that may be entered but not read lists as its dots alone,
+    // so that the way up is still there.
+    if (scanFolder(folder.host, ScanPurpose::Listing, &search->scan) != 0 &&
+        (errno != EACCES || search->dotCount == 0)) {
         endSearch(search);
         return -1;
     }
-    keepMatches(search, expanded, attributeMask);
-    if (isCurrentDirectory(folder)) {
-        for (Search& other : searches) other.listing = false;
-        beginListing(folder.host);
+    Wanted wanted{expanded, attributeMask};
+    uint32_t found = search->scan.count;
+    keepEntries(&search->scan, isWanted, &wanted);
+    if (current) {
+        beginListing(folder.host, &search->scan, search->scan.count == found);
         search->listing = true;
     }
     search->owner = record;

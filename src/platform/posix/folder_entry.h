@@ -1,5 +1,5 @@
-// One entry of a host folder as a folder scan holds it: 32 bytes, so that a
-// folder of 100,000 entries takes 3.2 MB. No field is wider than 32 bits,
+// One entry of a host folder as a folder scan holds it: 40 bytes, so that a
+// folder of 100,000 entries takes 4 MB. No field is wider than 32 bits,
 // which keeps the record free of padding; the high half of a size past 4 GiB
 // is kept aside (FolderScan::bigSizes).
 #pragma once
@@ -11,13 +11,21 @@
 struct FolderEntry {
     uint32_t bornSeconds;  // since 1970; 0 where the file system keeps no birth time
     uint32_t bornNanoseconds;
-    uint32_t inode;        // its low half: the order of entries born together
+    // The inode's low half, the order of entries born together, until the
+    // entries are in order; then what the entry is (entryIdentity), made of
+    // it and the birth time, which the settling of aliases spends.
+    union {
+        uint32_t inode;
+        uint32_t identity;
+    };
     // The low half of the size in a listing scan; in a naming scan, which
     // shows no sizes, the offset of the host name in the scan's name arena.
     uint32_t sizeLow;
     uint16_t date, time;   // FAT packing of the modification time
     uint8_t attribute;     // DOS bits; ClaimsOwnName and IsExactUpperCase while aliases are assigned
     Alias alias;
+    uint32_t chainSeed;    // of the host name, for the tries after its first alias
+    uint32_t locator;      // where the scan read its name (see readNameAgain)
 };
 
-static_assert(sizeof(FolderEntry) == 32);
+static_assert(sizeof(FolderEntry) == 40);

@@ -1,13 +1,117 @@
 #include "platform/posix/folder_lookup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/posix/folder_scan.h"
 
 namespace {
+
+// Spellings of one name by case are asked of the folder one by one; a name
+// with more letters than this has too many of them, and reads the folder.
+constexpr size_t MostProbedLetters = 11;  // all of an 8.3 name's
+
+enum class Spellings { None, One, Several, Unknown };
+
+struct BornKey {
+    int64_t seconds;
+    uint32_t nanoseconds, inode;
+    bool operator<(const BornKey& other) const {
+        if (seconds != other.seconds) return seconds < other.seconds;
+        if (nanoseconds != other.nanoseconds) return nanoseconds < other.nanoseconds;
+        return inode < other.inode;
+    }
+};
+
+// An entry's place in its folder's order, as a folder scan keeps it.
+BornKey bornKey(const struct statx& facts) {
+    bool born = (facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0;
+    return {born ? static_cast<int64_t>(static_cast<uint32_t>(facts.stx_btime.tv_sec)) : 0,
+            born ? facts.stx_btime.tv_nsec : 0, static_cast<uint32_t>(facts.stx_ino)};
+}
+
+struct FoundSpelling {
+    char hostName[256];
+    bool upperCase;  // spelt in upper case throughout
+    struct statx facts;
+};
+
+// A folder may be entered without being read: a descriptor for asking it
+// about names, or -1.
+int folderForNames(const char* hostDirectory) {
+    return open(hostDirectory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The host names that are the code page 437 text `upper` (upper case,
+// `length` characters) but for case, asked of the folder: none, the one
+// there is (in `found`), several (the holder of the name among them in
+// `found`: the one in upper case, else the oldest), or Unknown where the
+// folder cannot say (too many spellings, it cannot be searched, or the
+// spellings turn out to be one entry, as on a file system without case).
+Spellings probeSpellings(int folder, const char* upper, size_t length, FoundSpelling* found) {
+    size_t letters[MostProbedLetters];
+    size_t letterCount = 0;
+    for (size_t i = 0; i < length; ++i) {
+        uint8_t c = static_cast<uint8_t>(upper[i]);
+        if (dosLower(c) == c) continue;
+        if (letterCount == MostProbedLetters) return Spellings::Unknown;
+        letters[letterCount++] = i;
+    }
+    int count = 0;
+    for (unsigned lowered = 0; lowered < (1u << letterCount); ++lowered) {
+        char name[256];
+        size_t nameLength = 0;
+        for (size_t i = 0, letter = 0; i < length; ++i) {
+            uint8_t c = static_cast<uint8_t>(upper[i]);
+            if (letter < letterCount && letters[letter] == i) {
+                if (lowered & (1u << letter)) c = dosLower(c);
+                ++letter;
+            }
+            nameLength += utf8FromCp437(c, name + nameLength);
+        }
+        name[nameLength] = '\0';
+        struct statx facts;
+        constexpr unsigned Wanted = STATX_INO | STATX_BTIME;
+        if (statx(folder, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
+            if (errno == ENOENT) continue;
+            return Spellings::Unknown;
+        }
+        if (count > 0 && facts.stx_ino == found->facts.stx_ino &&
+            facts.stx_dev_major == found->facts.stx_dev_major &&
+            facts.stx_dev_minor == found->facts.stx_dev_minor)
+            return Spellings::Unknown;  // one entry under two spellings, or two links
+        bool older = count == 0 || bornKey(facts) < bornKey(found->facts);
+        ++count;
+        bool upperCase = lowered == 0;
+        // Of case twins the one in upper case holds the name, else the oldest.
+        if (!found->upperCase && (upperCase || older)) {
+            std::memcpy(found->hostName, name, nameLength + 1);
+            found->upperCase = upperCase;
+            found->facts = facts;
+        }
+    }
+    return count == 0 ? Spellings::None : count == 1 ? Spellings::One : Spellings::Several;
+}
+
+// Whether only a host name that is this very 8.3 name (`upper`, code page
+// 437) can hold it: no generated alias is without a '~', and a device name
+// is never a name of its own.
+bool onlyItsOwnName(const char* upper, size_t length) {
+    char text[64];
+    size_t textLength = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (upper[i] == '~') return false;
+        textLength += utf8FromCp437(static_cast<uint8_t>(upper[i]), text + textLength);
+    }
+    Alias alias;
+    return (firstAliasOf(text, textLength, &alias) & ClaimsOwnName) != 0;
+}
 
 // Host names are at most 255 bytes; the buffers hold 256.
 void copyName(char* to, const char* from) {
@@ -43,7 +147,10 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
             }
         } else {
             if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
-            if (mayReachAlias(alias, targetAlias)) {
+            // Only an alias of the same first letter can come to it (the
+            // seed is a second pass over the name: not for every name).
+            if (alias.text[0] == targetAlias.text[0] &&
+                mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
@@ -65,7 +172,7 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
 // 1 and the host name holding the alias, 0 none, -1 unreadable folder.
 int settledHolderOf(const char* hostDirectory, const Alias& alias, char* hostName) {
     FolderScan scan;
-    if (scanFolder(hostDirectory, ScanPurpose::Naming, &scan) != 0) return -1;
+    if (scanAliasKin(hostDirectory, alias, &scan) != 0) return -1;
     int found = 0;
     for (uint32_t i = 0; i < scan.count && !found; ++i) {
         if (!sameAlias(scan.entries[i].alias, alias)) continue;
@@ -74,6 +181,35 @@ int settledHolderOf(const char* hostDirectory, const Alias& alias, char* hostNam
     }
     releaseFolderScan(&scan);
     return found;
+}
+
+// A name in a folder that may be entered but not read: the name as given,
+// or in lower case where it was all upper case (as a new entry would be
+// named), if there is such a host entry. Its alias is the first it claims;
+// what else the folder holds cannot be known.
+int unlistedComponent(const char* hostDirectory, const char* dosName, size_t length,
+                      ComponentMatch* match) {
+    int names = folderForNames(hostDirectory);
+    if (names < 0) return -1;
+    char asGiven[256];
+    size_t givenLength = 0;
+    for (size_t i = 0; i < length && givenLength + 3 < sizeof asGiven; ++i)
+        givenLength += utf8FromCp437(static_cast<uint8_t>(dosName[i]), asGiven + givenLength);
+    asGiven[givenLength] = '\0';
+    char newName[256];
+    const char* tries[] = {asGiven, hostNameForNewEntry(dosName, length, newName, sizeof newName)
+                                        ? newName : nullptr};
+    int result = 0;
+    for (const char* name : tries) {
+        struct stat facts;
+        if (name == nullptr || fstatat(names, name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        copyName(match->hostName, name);
+        firstAliasOf(name, std::strlen(name), &match->alias);
+        result = 1;
+        break;
+    }
+    close(names);
+    return result;
 }
 
 }  // namespace
@@ -86,9 +222,23 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         target[i] = static_cast<char>(dosUpper(static_cast<uint8_t>(dosName[i])));
     Alias targetAlias;
     bool aliasShaped = aliasFromDosName(target, length, &targetAlias);
+    if (aliasShaped && onlyItsOwnName(target, length)) {
+        int names = folderForNames(hostDirectory);
+        if (names < 0) return -1;
+        FoundSpelling found{};
+        Spellings spellings = probeSpellings(names, target, length, &found);
+        close(names);
+        if (spellings == Spellings::None) return 0;
+        if (spellings != Spellings::Unknown) {
+            copyName(match->hostName, found.hostName);
+            match->alias = targetAlias;
+            return 1;
+        }
+    }
 
     DIR* folder = openFolder(hostDirectory);
-    if (folder == nullptr) return -1;
+    if (folder == nullptr)
+        return errno == EACCES ? unlistedComponent(hostDirectory, dosName, length, match) : -1;
     NameSightings seen{};
     while (const dirent* found = readdir(folder))
         if (!isDotEntry(found->d_name))
@@ -129,9 +279,35 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
 int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alias) {
     Alias mine;
     uint8_t myFlags = firstAliasOf(hostName, std::strlen(hostName), &mine);
+    int names = folderForNames(hostDirectory);
+    if (names < 0) return -1;
+    struct stat facts;
+    bool present = fstatat(names, hostName, &facts, AT_SYMLINK_NOFOLLOW) == 0;
+    Spellings spellings = Spellings::Unknown;
+    FoundSpelling holder{};
+    if (present && (myFlags & ClaimsOwnName)) {
+        // A name of its own is held by itself, unless a case twin takes it.
+        char text[13];
+        aliasText(mine, text);
+        spellings = probeSpellings(names, text, std::strlen(text), &holder);
+    }
+    close(names);
+    if (!present) return -1;
+    if ((spellings == Spellings::One || spellings == Spellings::Several) &&
+        std::strcmp(holder.hostName, hostName) == 0) {
+        *alias = mine;
+        return 0;
+    }
     DIR* folder = openFolder(hostDirectory);
+    if (folder == nullptr && errno == EACCES) {
+        // A folder that cannot be read: the alias the name claims first.
+        if (myFlags & ClaimsOwnName && spellings != Spellings::One) twinFallbackAlias(&mine);
+        *alias = mine;
+        return 0;
+    }
     if (folder == nullptr) return -1;
-    bool present = false, contested = false;
+    present = false;
+    bool contested = false;
     while (const dirent* found = readdir(folder)) {
         const char* name = found->d_name;
         if (isDotEntry(name)) continue;
@@ -152,7 +328,9 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         // tries may come to it may be older.
         if (theyOwn && sameAlias(theirs, mine)) contested = true;
         if (theyOwn) twinFallbackAlias(&theirs);
-        contested = contested || mayReachAlias(theirs, mine);
+        contested = contested ||
+                    (theirs.text[0] == mine.text[0] &&
+                     mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
     }
     closedir(folder);
     if (!present) return -1;
@@ -161,7 +339,7 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         return 0;
     }
     FolderScan scan;
-    if (scanFolder(hostDirectory, ScanPurpose::Naming, &scan) != 0) return -1;
+    if (scanAliasKin(hostDirectory, mine, &scan) != 0) return -1;
     int result = -1;
     for (uint32_t i = 0; i < scan.count && result != 0; ++i) {
         if (std::strcmp(scan.names + scan.entries[i].sizeLow, hostName) != 0) continue;

@@ -1,7 +1,11 @@
-// Finding one name in a host folder without listing it: the folder is read
-// once and each host name's first alias worked out on the fly; only where
-// that first claim is contested (case twins, a shared tail) is the whole
-// folder scanned to settle the aliases as a listing would.
+// Finding one name in a host folder without listing it. A name that can
+// only be a host name's own 8.3 name (no '~', no device name) is asked of
+// the folder in each of its spellings by case, which reads none of its
+// other names; so is any name in a folder that may be entered but not read.
+// Other names read the folder's names once, each host name's first alias
+// worked out on the fly; only where that first claim is contested (case
+// twins, a shared tail) are the names that may take that alias asked about,
+// to settle their aliases as a listing would.
 #pragma once
 
 #include <cstddef>

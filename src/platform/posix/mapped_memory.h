@@ -17,6 +17,18 @@ void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes);
 // size. nullptr, the block kept as it was, when there is no memory for it.
 void* reserveMappedMemory(void* block, size_t* bytes, size_t needed, size_t firstBytes);
 void unmapMemory(void* block, size_t bytes);
+
+// Address space for a block that grows in place, so that threads may go on
+// filling what is already there while it grows: `wanted` bytes or, where
+// the system grants less, as much as it will. Nothing of it is usable or
+// counts until committed. nullptr when none is granted; `bytes` is its size.
+void* reserveAddressSpace(size_t wanted, size_t* bytes);
+// Makes the reserved block usable (zeroed) up to at least `needed` bytes:
+// as it is where it already is, else `committed` grown to `firstBytes` or
+// doubled until it is, within the `reserved` bytes. False, nothing changed,
+// when the block cannot hold that much or the system has no memory for it.
+bool commitAddressSpace(void* block, size_t reserved, size_t* committed, size_t needed,
+                        size_t firstBytes);
 // Gives back the pages of the first `bytes` of a block (down to a whole
 // page) while keeping the block; they read as zeros if touched again.
 void releaseLeadingPages(void* block, size_t bytes);

@@ -35,7 +35,7 @@ constexpr size_t NameLength = 8;
 constexpr size_t ExtensionLength = 3;
 constexpr size_t PrefixLength = 4;  // of a generated alias with its first tail
 constexpr size_t FirstTailLength = 3;
-constexpr int ProbesPerLevel = 8;
+constexpr int ProbesPerLevel = FirstTailTries + 1;  // tails of each length a name tries
 constexpr int LastLevel = 3;  // a one-character prefix and a six-character tail
 constexpr char TailDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -56,6 +56,22 @@ uint64_t tailRange(size_t tailLength) {
     uint64_t range = 1;
     for (size_t i = 0; i < tailLength; ++i) range *= 36;
     return range;
+}
+
+uint64_t mix64(uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53ull;
+    return value ^ (value >> 33);
+}
+
+// The step between the tails of one length that a name tries: prime to the
+// number of tails (a power of 36, so neither even nor a multiple of 3), so
+// that the tries never come back to a tail before all were tried.
+uint64_t tailStride(uint32_t seed, int level, uint64_t range) {
+    uint64_t draw = mix64(uint64_t{seed} << 8 | static_cast<uint64_t>(level));
+    return (draw % (range / 6)) * 6 + ((draw >> 63) ? 5 : 1);
 }
 
 // Looked up for every character of every name of a folder.
@@ -228,36 +244,82 @@ void twinFallbackAlias(Alias* alias) {
     writeBase(alias, prefix, prefixLength, hash % tailRange(FirstTailLength), FirstTailLength);
 }
 
-void nextAliasCandidate(Alias* alias, int tried) {
+uint32_t aliasChainSeed(const char* hostName, size_t length) {
+    // 64 bits of state, folded at the end: a name made to share the first
+    // alias's 32-bit hash does not share this one with it.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(hostName[i]);
+        hash *= 0x100000001B3ull;
+    }
+    return static_cast<uint32_t>(mix64(hash) >> 32);
+}
+
+namespace {
+
+// The tries of a name as they stand at `alias`, its try number `tried`.
+void triesAt(AliasTries* tries, const Alias& alias, uint32_t seed, int tried) {
+    tries->alias = alias;
+    tries->seed = seed;
+    tries->tried = tried;
+    size_t baseLength = baseLengthOf(alias);
+    size_t tilde = baseLength;
+    while (tilde > 0 && alias.text[tilde - 1] != '~') --tilde;
+    tries->generated = tilde > 0;
+    if (!tries->generated) return;
+    tries->prefixLength = tilde - 1;
+    tries->tailLength = baseLength - tilde;
+    tries->range = tailRange(tries->tailLength);
+    tries->tail = tailValue(alias, tilde, baseLength) % tries->range;
+    int level = std::min(tried / ProbesPerLevel, LastLevel);
+    tries->stride = tailStride(seed, level, tries->range);
+}
+
+void writeTail(AliasTries* tries) {
+    uint64_t tail = tries->tail;
+    for (size_t i = tries->tailLength; i > 0; --i) {
+        tries->alias.text[tries->prefixLength + i] = TailDigits[tail % 36];
+        tail /= 36;
+    }
+}
+
+}  // namespace
+
+void beginAliasTries(AliasTries* tries, const Alias& first, uint32_t seed) {
+    triesAt(tries, first, seed, 0);
+}
+
+void nextAliasTry(AliasTries* tries) {
+    int tried = tries->tried++;
+    if (!tries->generated) {  // a host name's own: its tails start with a twin's
+        Alias fallback = tries->alias;
+        twinFallbackAlias(&fallback);
+        triesAt(tries, fallback, tries->seed, tries->tried);
+        return;
+    }
     int level = std::min((tried + 1) / ProbesPerLevel, LastLevel);
     int previousLevel = std::min(tried / ProbesPerLevel, LastLevel);
-    size_t baseLength = baseLengthOf(*alias);
-    size_t tilde = baseLength;
-    while (tilde > 0 && alias->text[tilde - 1] != '~') --tilde;
-    if (tilde == 0) {  // not a generated alias: start its tails
-        twinFallbackAlias(alias);
-        return;
-    }
     if (level == previousLevel) {
-        // The next tail, from the last back to the first: counted on in place.
-        for (size_t i = baseLength; i > tilde; --i) {
-            char& digit = alias->text[i - 1];
-            if (digit != 'Z') {
-                digit = digit == '9' ? 'A' : static_cast<char>(digit + 1);
-                return;
-            }
-            digit = '0';
-        }
+        tries->tail += tries->stride;
+        if (tries->tail >= tries->range) tries->tail -= tries->range;
+        writeTail(tries);
         return;
     }
-    char prefix[NameLength];
     size_t longest = PrefixLength - static_cast<size_t>(level);
-    size_t prefixLength = std::max<size_t>(1, std::min(tilde - 1, longest));
-    std::memcpy(prefix, alias->text, prefixLength);
-    size_t tailLength = FirstTailLength + static_cast<size_t>(level);
-    uint64_t tail = hashBytes(alias->text, sizeof alias->text, static_cast<uint32_t>(level)) %
-                    tailRange(tailLength);
-    writeBase(alias, prefix, prefixLength, tail, tailLength);
+    tries->prefixLength = std::max<size_t>(1, std::min(tries->prefixLength, longest));
+    tries->tailLength = FirstTailLength + static_cast<size_t>(level);
+    tries->range = tailRange(tries->tailLength);
+    tries->tail = mix64(tries->seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
+                  tries->range;
+    tries->stride = tailStride(tries->seed, level, tries->range);
+    writeBase(&tries->alias, tries->alias.text, tries->prefixLength, tries->tail, tries->tailLength);
+}
+
+void nextAliasCandidate(Alias* alias, uint32_t seed, int tried) {
+    AliasTries tries;
+    triesAt(&tries, *alias, seed, tried);
+    nextAliasTry(&tries);
+    *alias = tries.alias;
 }
 
 size_t generatedTailLength(const Alias& alias) {
@@ -271,18 +333,35 @@ size_t generatedTailLength(const Alias& alias) {
     return length >= FirstTailLength && length <= FirstTailLength + LastLevel ? length : 0;
 }
 
-bool mayReachAlias(const Alias& from, const Alias& to) {
+bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to) {
     if (generatedTailLength(from) != FirstTailLength || generatedTailLength(to) != FirstTailLength)
         return false;
+    // Its tries of the first length keep the prefix and the extension.
     size_t baseLength = baseLengthOf(from);
     if (baseLength != baseLengthOf(to)) return false;
     size_t tailAt = baseLength - FirstTailLength;
     if (std::memcmp(from.text, to.text, tailAt) != 0) return false;
     if (std::memcmp(from.text + NameLength, to.text + NameLength, ExtensionLength) != 0) return false;
-    uint64_t range = tailRange(FirstTailLength);
-    uint64_t steps =
-        (tailValue(to, tailAt, baseLength) + range - tailValue(from, tailAt, baseLength)) % range;
-    return steps < static_cast<uint64_t>(ProbesPerLevel);
+    AliasTries tries;
+    beginAliasTries(&tries, from, seed);
+    for (int step = 0; step < ProbesPerLevel; ++step, nextAliasTry(&tries))
+        if (sameAlias(tries.alias, to)) return true;
+    return false;
+}
+
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, void*), void* context) {
+    constexpr int TriesLooked = (LastLevel + 1) * ProbesPerLevel;
+    Alias first;
+    uint8_t flags = firstAliasOf(hostName, length, &first);
+    if (flags & ClaimsOwnName) {
+        if (visit(first, context)) return true;
+        twinFallbackAlias(&first);
+    }
+    AliasTries tries;
+    beginAliasTries(&tries, first, aliasChainSeed(hostName, length));
+    for (int tried = 0; tried < TriesLooked; ++tried, nextAliasTry(&tries))
+        if (visit(tries.alias, context)) return true;
+    return false;
 }
 
 void aliasText(const Alias& alias, char* out) {

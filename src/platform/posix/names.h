@@ -41,19 +41,47 @@ enum : uint8_t {
 // The first alias the host name claims, and the ClaimsOwnName and
 // IsExactUpperCase flags that say what kind of claim it is.
 uint8_t firstAliasOf(const char* hostName, size_t length, Alias* alias);
+// What the tries after a host name's first alias are drawn from: a second
+// hash of the whole name, so that names sharing a first alias (by chance or
+// made to) part ways at their next try instead of queueing on one chain.
+uint32_t aliasChainSeed(const char* hostName, size_t length);
 // The generated alias a host name with an 8.3 name of its own falls back to
 // when a case twin (README beside readme) holds that name.
 void twinFallbackAlias(Alias* alias);
-// The alias a name tries after `tried` others (0: after its first alias) were
-// held: a few neighbouring tails, then a shorter prefix with a longer tail.
-void nextAliasCandidate(Alias* alias, int tried);
+// The alias a name with chain seed `seed` tries after `tried` others (0:
+// after its first alias) were held: a few more tails of the same length,
+// then a shorter prefix with a longer tail. Within one length the tails step
+// by a stride the seed chooses (never repeating before all are tried), and
+// each longer tail starts where the seed says.
+void nextAliasCandidate(Alias* alias, uint32_t seed, int tried);
+// How many tries after the first alias keep its tail's length.
+constexpr int FirstTailTries = 7;
+// The same tries one after another, for settling a whole folder, where a
+// crowded prefix makes many of them: `alias` is the one tried last.
+struct AliasTries {
+    Alias alias;
+    uint32_t seed;
+    int tried;  // after the first
+    size_t prefixLength, tailLength;
+    uint64_t tail, stride, range;
+    bool generated;  // `alias` has a tail to step (not a host name's own)
+};
+void beginAliasTries(AliasTries* tries, const Alias& first, uint32_t seed);
+void nextAliasTry(AliasTries* tries);
 // The length of the tail after the last '~' when the alias has the form of a
 // generated one: 3 for a first try, 4 to 6 for later ones; 0 for any other.
 size_t generatedTailLength(const Alias& alias);
-// Whether a name whose first alias (or twin fallback) is `from` may come to
-// `to` among its first tries: the same prefix and extension, and a tail no
-// further on than those tries go.
-bool mayReachAlias(const Alias& from, const Alias& to);
+// Whether a name whose first alias (or twin fallback) is `from` and whose
+// chain seed is `seed` comes to `to` among its tries with a tail of the first
+// length.
+bool mayReachAlias(const Alias& from, uint32_t seed, const Alias& to);
+
+// Whether `visit` says yes to one of the aliases the host name may hold, as
+// the settling of aliases tries them: its own 8.3 name where it has one,
+// then its generated ones from the first on; all tries with a tail of up to
+// five characters, and the first few of six (a name that crowds push past
+// those holds one of the others).
+bool someAliasOf(const char* hostName, size_t length, bool (*visit)(const Alias&, void*), void* context);
 
 // "NAME.EXT" (at most 12 characters and the zero) into `out`.
 void aliasText(const Alias& alias, char* out);
