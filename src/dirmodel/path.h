@@ -4,7 +4,7 @@
 
 // currentPath from the current drive and its current directory.
 void rebuildCurrentPath();
-// Sets the drive, directory and mask from a specification such as C:\DOS,
+// Sets the drive, directory and mask from a typed path such as C:\DOS,
 // C:\DOS\*.EXE or D:. `path` is upper-cased in place and may gain a
 // backslash: it needs room for one more character. 0 when drive, directory
 // and mask were set; 1 when it was empty or led to no directory, with

@@ -1,5 +1,5 @@
-// The current path and the setting of a path from a specification, on
-// real folders mapped as drives C and D.
+// The current path, and a typed path (a drive, folders and a mask) made the
+// current one, on real folders mapped as drives C and D.
 #include <gtest/gtest.h>
 
 #include <cstring>
