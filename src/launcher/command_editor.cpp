@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/colours.h"
 #include "launcher/command_table.h"
 #include "launcher/config_file.h"
 #include "launcher/editor_page.h"
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr int LastSlot = CommandSlots - 1;
-// The save question's box, over the editor's page.
+// The save question's box, over the editor's page: the confirmation box's
+// place, with a save area of its own, as the editor's popup is the one open.
 constexpr int BoxLeft = 25, BoxTop = 11, BoxRight = 55, BoxBottom = 17;
 
 struct EditorPlace {
@@ -74,20 +76,18 @@ bool askToSave() {
     uint8_t* area = static_cast<uint8_t*>(allocate((BoxRight - BoxLeft + 1) * (BoxBottom - BoxTop + 1) * 2));
     if (area != nullptr) saveRect(BoxLeft, BoxTop, BoxRight, BoxBottom, area);
     setWindow(BoxLeft, BoxTop, BoxRight, BoxBottom);
-    setAttribute(FieldEditing);
+    setAttribute(colours(Black, Magenta));
     clearWindow();
     writeText("\r\n\n    Save configuration ?");
     writeText("\r\n\n          ( y / n )");
     bool leave = false;
-    for (;;) {
-        uint8_t answer = readAnswer("\x1byn");
-        if (answer == CharEscape) break;
-        if (answer == 'n' || saveConfiguration() == 0) {
-            leave = true;
-            break;
-        }
-        showCantDo();
+    switch (readAnswer("\x1byn")) {
+    case 'n': leave = true; break;
+    case 'y':
+        leave = saveConfiguration() == 0;
+        if (!leave) showCantDo();
         break;
+    default: break;  // Escape: back to editing
     }
     if (area != nullptr) {
         restoreRect(BoxLeft, BoxTop, BoxRight, BoxBottom, area);

@@ -11,8 +11,8 @@ constexpr int LabelLeft = 1, LabelTextLeft = 2, LabelRight = 7;
 constexpr int CommandLeft = 9, CommandRight = 72;
 constexpr int AskLeft = 74, AskRight = 76;
 constexpr int PauseLeft = 78, PauseRight = 80;
-constexpr uint8_t HelpLine = 0x34;   // red on cyan
-constexpr uint8_t FieldHelp = 0x3E;  // yellow on cyan
+constexpr uint8_t HelpLine = colours(Red, Cyan);
+constexpr uint8_t FieldHelp = colours(Yellow, Cyan);
 
 // The labels of each page, as the column window shows them from its top.
 const char* const PageOneLabels[] = {

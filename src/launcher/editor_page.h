@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
+#include "core/colours.h"
+
 enum class EditorField : uint8_t { Command = 1, AskForArguments = 2, PauseAfterReturn = 3 };
 
 // A field in its normal colours, as the selection, or while it is edited.
-enum : uint8_t {
-    FieldNormal = 0x31,    // blue on cyan
-    FieldSelected = 0x13,  // cyan on blue
-    FieldEditing = 0x50,   // black on magenta
-};
+constexpr uint8_t FieldNormal = colours(Blue, Cyan);
+constexpr uint8_t FieldSelected = colours(Cyan, Blue);
+constexpr uint8_t FieldEditing = colours(Black, Magenta);
 
 constexpr int PageOneSlots = 21;  // slots 0 to 20; page two holds 21 to 35
 
