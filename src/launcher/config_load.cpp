@@ -36,6 +36,7 @@ bool askForDirectory() {
     bool naming = readAnswer("yn") == 'y';
     if (naming) {
         writeText("\n\r\n     Enter its directory : ");
+        launcher.configPath[0] = '\0';  // what Escape gives back
         editLine(0, launcher.configPath, TypedDirectoryLength);
     } else {
         copyText(launcher.configPath, ConfigPathSize, directory.startPath);
@@ -61,12 +62,10 @@ void readConfiguration() {
 
 void loadConfiguration() {
     bool passedOver = false;
-    launcher.configPath[0] = '\0';
     if (searchConfiguration(ConfigName, launcher.configPath, &passedOver) == 0) {
         readConfiguration();
         return;
     }
-    launcher.configPath[0] = '\0';
     setAttribute(colours(Cyan, Black));
     writeText("\r\n     The configuraion file is not in the path !");
     if (passedOver) writeText(PassedOver);
@@ -78,7 +77,6 @@ void loadConfiguration() {
         }
         writeText("\n\n\r     Still can't find it..............sorry");
         writeText("\n\r     Either find it, or next time just hit  'N' when it asks.");
-        launcher.configPath[0] = '\0';
     }
     readConfiguration();
 }
