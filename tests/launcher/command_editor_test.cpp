@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
+#include "support/view_fixture.h"
 #include "ui/popup.h"
 
 namespace {
@@ -21,26 +21,17 @@ using headless::cellAttribute;
 using headless::pushCheck;
 using headless::pushKey;
 using headless::pushText;
+using launchertest::tableBytes;
+using launchertest::trimmed;
+using viewfixture::uniformAttribute;
 
 constexpr uint8_t Normal = 0x31, Selected = 0x13, Editing = 0x50;
-constexpr size_t TableBytes = 36 * 68;
-
-// The attribute of every cell from `left` to `right` of a row, or -1.
-int attributeOf(int left, int right, int row) {
-    for (int column = left + 1; column <= right; ++column)
-        if (cellAttribute(column, row) != cellAttribute(left, row)) return -1;
-    return cellAttribute(left, row);
-}
 
 bool blackBehind(int left, int right, int row) {
     for (int column = left; column <= right; ++column)
         if ((cellAttribute(column, row) & 0x70) != 0) return false;
     return true;
 }
-
-std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
-
-std::string tableBytes() { return std::string(reinterpret_cast<const char*>(launcher.commandTable), TableBytes); }
 
 class Editor : public launchertest::LauncherTest {
 protected:
@@ -73,21 +64,21 @@ TEST_F(Editor, OpensOnAScreenOfItsOwn) {
     shell.strayKeyCount = 2;
     pushCheck([] {
         EXPECT_EQ(textAt(6, 1, 68), "Use arrow keys to move, press enter to edit, and hit escape to exit.");
-        EXPECT_EQ(attributeOf(1, 80, 1), 0x34);
+        EXPECT_EQ(uniformAttribute(1, 80, 1), 0x34);
         EXPECT_TRUE(blackBehind(1, 80, 2));
         EXPECT_TRUE(blackBehind(1, 80, 24));
         EXPECT_EQ(textAt(23, 25, 34), "Change the command to be executed.");
-        EXPECT_EQ(attributeOf(1, 80, 25), 0x3E);
+        EXPECT_EQ(uniformAttribute(1, 80, 25), 0x3E);
         EXPECT_EQ(textAt(1, 3, 7), " SPACE ");
         EXPECT_EQ(textAt(1, 4, 4), "   B");
         EXPECT_EQ(textAt(1, 17, 5), "   F1");
         EXPECT_EQ(textAt(1, 23, 5), "   F7");
-        EXPECT_EQ(attributeOf(1, 7, 23), Normal);
-        EXPECT_EQ(attributeOf(9, 72, 3), Selected);  // slot 0, the command field
-        EXPECT_EQ(attributeOf(9, 72, 4), Normal);
+        EXPECT_EQ(uniformAttribute(1, 7, 23), Normal);
+        EXPECT_EQ(uniformAttribute(9, 72, 3), Selected);  // slot 0, the command field
+        EXPECT_EQ(uniformAttribute(9, 72, 4), Normal);
         EXPECT_EQ(textAt(9, 4, 7), "dir /w ");
-        EXPECT_EQ(attributeOf(74, 76, 3), Normal);
-        EXPECT_EQ(attributeOf(78, 80, 3), Normal);
+        EXPECT_EQ(uniformAttribute(74, 76, 3), Normal);
+        EXPECT_EQ(uniformAttribute(78, 80, 3), Normal);
         EXPECT_EQ(textAt(74, 3, 7), " n   y ");
         EXPECT_EQ(textAt(75, 5, 1), "Q");
         for (int column : {8, 73, 77}) EXPECT_TRUE(blackBehind(column, column, 10)) << column;
@@ -103,11 +94,11 @@ TEST_F(Editor, MovesThroughSlotsFieldsAndPages) {
     setSlot(21, "eight");
     pushKey(keys::Up);  // nothing above slot 0
     pushKey(keys::Left);  // nothing left of the command
-    pushCheck([] { EXPECT_EQ(attributeOf(9, 72, 3), Selected); });
+    pushCheck([] { EXPECT_EQ(uniformAttribute(9, 72, 3), Selected); });
     for (int i = 0; i < 20; ++i) pushKey(keys::Down);
     pushCheck([] {
-        EXPECT_EQ(attributeOf(9, 72, 23), Selected);
-        EXPECT_EQ(attributeOf(9, 72, 3), Normal);
+        EXPECT_EQ(uniformAttribute(9, 72, 23), Selected);
+        EXPECT_EQ(uniformAttribute(9, 72, 3), Normal);
     });
     pushKey(keys::Down);
     pushCheck([] {
@@ -115,20 +106,20 @@ TEST_F(Editor, MovesThroughSlotsFieldsAndPages) {
         EXPECT_EQ(textAt(1, 17, 4), "  0 ");
         EXPECT_EQ(textAt(1, 18, 7), "       ");
         EXPECT_EQ(textAt(9, 3, 5), "eight");
-        EXPECT_EQ(attributeOf(9, 72, 3), Selected);
-        EXPECT_EQ(attributeOf(9, 72, 23), Normal);
+        EXPECT_EQ(uniformAttribute(9, 72, 3), Selected);
+        EXPECT_EQ(uniformAttribute(9, 72, 23), Normal);
     });
     pushKey(keys::Up);
     pushCheck([] {
         EXPECT_EQ(textAt(1, 23, 5), "   F7");
         EXPECT_EQ(textAt(9, 23, 5), "seven");
-        EXPECT_EQ(attributeOf(9, 72, 23), Selected);
+        EXPECT_EQ(uniformAttribute(9, 72, 23), Selected);
     });
     pushKey(keys::Right);
     pushCheck([] {
-        EXPECT_EQ(attributeOf(9, 72, 23), Normal);
+        EXPECT_EQ(uniformAttribute(9, 72, 23), Normal);
         EXPECT_EQ(cellAttribute(75, 23), Selected);
-        EXPECT_EQ(attributeOf(74, 74, 23), Normal);
+        EXPECT_EQ(uniformAttribute(74, 74, 23), Normal);
         EXPECT_EQ(textAt(11, 25, 58), "Wait for further arguments to be entered before execution.");
     });
     pushKey(keys::Right);
@@ -154,13 +145,13 @@ TEST_F(Editor, ATextIsEditedInPlaceAndWorksAtOnce) {
     setSlot(0, "touch old");
     pushKey(keys::Enter);
     pushCheck([] {
-        EXPECT_EQ(attributeOf(9, 72, 3), Editing);
+        EXPECT_EQ(uniformAttribute(9, 72, 3), Editing);
         EXPECT_EQ(textAt(9, 3, 10), "touch old ");
     });
     pushText("\b\b\bnew\r");
     pushCheck([] {
         EXPECT_EQ(textAt(9, 3, 10), "touch new ");
-        EXPECT_EQ(attributeOf(9, 72, 3), Selected);
+        EXPECT_EQ(uniformAttribute(9, 72, 3), Selected);
     });
     pushKey(keys::Enter);
     pushText("er");
@@ -211,11 +202,11 @@ TEST_F(Editor, EscapeAsksWhetherToSaveAndEscapeGoesBack) {
     pushCheck([&page] { page = cellsOf(1, 1, 80, 25); });
     pushKey(keys::Escape);
     pushCheck([] {
-        EXPECT_EQ(attributeOf(25, 55, 11), Editing);
-        EXPECT_EQ(attributeOf(25, 55, 17), Editing);
+        EXPECT_EQ(uniformAttribute(25, 55, 11), Editing);
+        EXPECT_EQ(uniformAttribute(25, 55, 17), Editing);
         EXPECT_EQ(trimmed(textAt(25, 13, 31)), "    Save configuration ?");
         EXPECT_EQ(trimmed(textAt(25, 15, 31)), "          ( y / n )");
-        EXPECT_EQ(attributeOf(24, 24, 13), Normal) << "the box is no wider";
+        EXPECT_EQ(uniformAttribute(24, 24, 13), Normal) << "the box is no wider";
     });
     pushText("x");  // no answer
     pushKey(keys::Escape);
@@ -238,7 +229,7 @@ TEST_F(Editor, YesWritesTheTableByteForByte) {
     handleKey(keys::Tab);
     EXPECT_FALSE(popups.active);
     std::string file = drive.contents("work/jox15.cfg");
-    ASSERT_EQ(file.size(), TableBytes);
+    ASSERT_EQ(file.size(), fixture::ConfigurationBytes);
     EXPECT_EQ(file, tableBytes());
     EXPECT_EQ(file.substr(3 * 68, 6), std::string("ab\0def", 6));
     EXPECT_EQ(file.substr(0, 3), std::string("cd\0", 3));

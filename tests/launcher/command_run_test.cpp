@@ -31,10 +31,7 @@ protected:
         drive.fileWith("work/notes.txt", "n");
     }
     std::string output() const { return headless::standardOutput(); }
-    static std::string header() {
-        std::string row = textAt(3, 1, 40);
-        return row.substr(0, row.find_last_not_of(' ') + 1);
-    }
+    static std::string header() { return launchertest::trimmed(textAt(3, 1, 40)); }
     // The listing is back: the screen held again, no popup, the keys counted afresh.
     static void expectListingBack() {
         EXPECT_TRUE(headless::terminalHeld());

@@ -12,26 +12,18 @@
 
 #include "launcher/config_file.h"
 #include "launcher/config_load.h"
-#include "launcher/launcher_state.h"
 #include "launcher_fixture.h"
 #include "support/view_fixture.h"
 
 namespace {
 
+using fixture::ConfigurationBytes;
+using fixture::emptyConfiguration;
 using fixture::textAt;
 using headless::pushCheck;
 using headless::pushKey;
 using headless::pushText;
-
-constexpr size_t TableBytes = 36 * 68;
-
-std::string defaultTable() {
-    std::string table;
-    for (int slot = 0; slot < 36; ++slot) table += std::string(66, '\0') + "ny";
-    return table;
-}
-
-std::string tableBytes() { return std::string(reinterpret_cast<const char*>(launcher.commandTable), TableBytes); }
+using launchertest::tableBytes;
 
 // A table with a text in every slot and both flags as given.
 std::string filledTable(char ask, char pause) {
@@ -66,14 +58,11 @@ protected:
         drive.fileWith(relative, contents);
         std::filesystem::permissions(drive.host(relative), std::filesystem::perms(mode));
     }
-    static std::string row(int number) {
-        std::string text = headless::rowText(number);
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
+    static std::string row(int number) { return launchertest::trimmed(headless::rowText(number)); }
 
-    launchertest::SavedVariable path_{"PATH"};
-    launchertest::SavedVariable configHome_{"XDG_CONFIG_HOME"};
-    launchertest::SavedVariable home_{"HOME"};
+    fixture::EnvironmentChange path_{"PATH"};
+    fixture::EnvironmentChange configHome_{"XDG_CONFIG_HOME"};
+    fixture::EnvironmentChange home_{"HOME"};
 };
 
 struct DamageCase {
@@ -89,20 +78,20 @@ std::string slotZeroOfAHundredBytes() {
 }
 
 std::vector<DamageCase> damageCases() {
-    std::string defaults = defaultTable();
+    std::string defaults = emptyConfiguration();
     std::string hundred = slotZeroOfAHundredBytes();
     std::string afterHundred = defaults;
     afterHundred.replace(0, 68, "dir /w" + std::string(60, '\0') + "ny");  // flags repaired
     afterHundred.replace(68, 32, std::string(32, 'b'));                    // what reached slot 1
     std::string odd = filledTable('Y', '?');
-    std::string unended = defaultTable();
+    std::string unended = emptyConfiguration();
     unended.replace(0, 66, std::string(66, 'u'));
     std::string cut = unended;
     cut[65] = '\0';
     return {
         {"Empty", "", defaults, "     Problem with configuration file !!"},
         {"HundredBytes", hundred, afterHundred, "     Problem with configuration file !!"},
-        {"OneByteShort", odd.substr(0, TableBytes - 1), filledTable('n', 'y'),
+        {"OneByteShort", odd.substr(0, ConfigurationBytes - 1), filledTable('n', 'y'),
          "     Problem with configuration file !!"},
         {"WholeWithOddFlagsStandsAsItIs", odd, odd, ""},
         {"LongerLoadsItsFirstRecords", odd + "trailing junk", odd, ""},
@@ -132,18 +121,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(damageCases()),
 TEST_F(Configuration, AnyFileLoadsWithoutHarm) {
     startIn("work");
     std::mt19937 random(20240601);
-    std::vector<size_t> lengths = {0, 1, 67, 68, 69, 100, TableBytes - 1, TableBytes, TableBytes + 1, 10u << 20};
-    for (int i = 0; i < 300; ++i) lengths.push_back(random() % (TableBytes + 200));
+    std::vector<size_t> lengths = {0, 1, 67, 68, 69, 100, ConfigurationBytes - 1, ConfigurationBytes,
+                                   ConfigurationBytes + 1, 10u << 20};
+    for (int i = 0; i < 300; ++i) lengths.push_back(random() % (ConfigurationBytes + 200));
     drive.keepCreationOrder = false;
     for (size_t length : lengths) {
         // Random where the table is read, the same byte after it.
         std::string contents(length, 'r');
-        for (size_t at = 0; at < length && at < TableBytes + 100; ++at)
+        for (size_t at = 0; at < length && at < ConfigurationBytes + 100; ++at)
             contents[at] = static_cast<char>(random() % 4 == 0 ? 0 : random());
         drive.fileWith("work/fuzz.cfg", contents);
         ASSERT_EQ(createCommandTable(), 0);
         ConfigRead read = readCommandTable("C:\\WORK\\FUZZ.CFG");
-        ASSERT_EQ(read, length >= TableBytes ? ConfigRead::Whole : ConfigRead::Short) << length;
+        ASSERT_EQ(read, length >= ConfigurationBytes ? ConfigRead::Whole : ConfigRead::Short) << length;
         for (int slot = 0; slot < 36; ++slot) {
             const uint8_t* record = commandSlot(slot);
             ASSERT_NE(std::memchr(record, 0, 66), nullptr) << "slot " << slot << " of " << length;
@@ -184,7 +174,7 @@ TEST_P(Lookup, TakesTheFirstTrustedFile) {
     loadConfiguration();
     if (c.found == nullptr) {
         EXPECT_EQ(row(2), "     The configuraion file is not in the path !");
-        EXPECT_EQ(tableBytes(), defaultTable());
+        EXPECT_EQ(tableBytes(), emptyConfiguration());
         return;
     }
     EXPECT_STREQ(launcher.configPath, c.found);
@@ -230,7 +220,7 @@ TEST_F(Configuration, FilesOthersCouldHaveWrittenAreNotLoaded) {
     EXPECT_EQ(row(2), "     The configuraion file is not in the path !");
     EXPECT_EQ(row(3), "     A jox15.cfg that others can change was passed over !");
     EXPECT_EQ(row(5), "     Do you want to enter the directory its ?");
-    EXPECT_EQ(tableBytes(), defaultTable());
+    EXPECT_EQ(tableBytes(), emptyConfiguration());
     EXPECT_STREQ(launcher.configPath, "C:\\WORK\\jox15.cfg");
 }
 
@@ -245,7 +235,7 @@ TEST_F(Configuration, AnswerNMeansTheStartDirectorysFile) {
     EXPECT_EQ(row(5), "");
     EXPECT_EQ(headless::keysLeft(), 0u);
     EXPECT_STREQ(launcher.configPath, "C:\\WORK\\jox15.cfg");
-    EXPECT_EQ(tableBytes(), defaultTable());
+    EXPECT_EQ(tableBytes(), emptyConfiguration());
 }
 
 TEST_F(Configuration, AtTheRootTheFileNameTakesNoSecondBackslash) {
@@ -302,12 +292,12 @@ TEST_F(Configuration, AFileThatCannotBeOpenedKeepsItsPathForTheSave) {
     loadConfiguration();
     EXPECT_EQ(row(3), "     Can't open configuration file !!");
     EXPECT_STREQ(launcher.configPath, "C:\\WORK\\JOX15.CFG");
-    EXPECT_EQ(tableBytes(), defaultTable());
+    EXPECT_EQ(tableBytes(), emptyConfiguration());
 }
 
 // The whole program: the commands of the file work from the first key.
 TEST_F(Configuration, StartUpLoadsTheCommandsBeforeTheListing) {
-    std::string table = defaultTable();
+    std::string table = emptyConfiguration();
     table.replace(0, 9, "touch ran");
     table[66] = 'n';
     table[67] = 'n';
@@ -335,7 +325,7 @@ TEST_F(Configuration, WithoutAFileTheSaveGoesToTheStartDirectory) {
     release(shell.startupScreen.cells);
     shell.startupScreen.cells = nullptr;
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(drive.contents("work/jox15.cfg"), defaultTable());
+    EXPECT_EQ(drive.contents("work/jox15.cfg"), emptyConfiguration());
 }
 
 }  // namespace

@@ -12,37 +12,24 @@
 
 #include "dirmodel/entry_table.h"
 #include "launcher/command_table.h"
+#include "launcher/launcher_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
 #include "support/fixture.h"
+#include "support/user_configuration.h"
 #include "view/refresh.h"
 
 namespace launchertest {
 
-// An environment variable for the length of a test.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) value_ = value;
-    }
-    ~SavedVariable() {
-        if (had_)
-            setenv(name_, value_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    SavedVariable(const SavedVariable&) = delete;
-    SavedVariable& operator=(const SavedVariable&) = delete;
+// The command table as it lies in memory, to compare with a file.
+inline std::string tableBytes() {
+    return std::string(reinterpret_cast<const char*>(launcher.commandTable), fixture::ConfigurationBytes);
+}
 
-private:
-    const char* name_;
-    bool had_;
-    std::string value_;
-};
+// Screen text without the blanks after it.
+inline std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 class LauncherTest : public fixture::DriveTest {
 protected:
@@ -78,7 +65,7 @@ protected:
                                      std::filesystem::perm_options::add);
     }
 
-    SavedVariable comspec_{"COMSPEC"};
+    fixture::EnvironmentChange comspec_{"COMSPEC"};
 };
 
 }  // namespace launchertest

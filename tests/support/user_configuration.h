@@ -5,9 +5,15 @@
 // drives stay as the test made them. The folder goes with the object.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace fixture {
+
+// jox15.cfg: 36 records of 68 bytes.
+constexpr size_t ConfigurationBytes = 36 * 68;
+// The file with every slot empty, asking for no arguments, pausing after return.
+std::string emptyConfiguration();
 
 class UserConfiguration {
 public:
@@ -26,9 +32,11 @@ private:
     std::string folder_;
 };
 
-// An environment variable set for the object's life, then put back.
+// An environment variable set for the object's life, or left for the test
+// to change, then put back.
 class EnvironmentChange {
 public:
+    explicit EnvironmentChange(const char* name);
     EnvironmentChange(const char* name, const std::string& value);
     ~EnvironmentChange();
     EnvironmentChange(const EnvironmentChange&) = delete;

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Blue256 = 19;
-constexpr size_t TableBytes = 36 * 68;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,8 +39,7 @@ struct SlotText {
     char ask, pause;
 };
 std::string tableWith(const std::vector<SlotText>& slots) {
-    std::string table;
-    for (int slot = 0; slot < 36; ++slot) table += std::string(66, '\0') + "ny";
+    std::string table = fixture::emptyConfiguration();
     for (const SlotText& s : slots) {
         table.replace(static_cast<size_t>(s.slot) * 68, s.text.size(), s.text);
         table[static_cast<size_t>(s.slot) * 68 + 66] = s.ask;
@@ -184,7 +182,7 @@ TEST_F(Launcher, TheEditorSavesWhatWasTypedByteForByte) {
     expected.replace(0, 10, "echo saved");
     expected[66] = 'y';
     std::string saved = readFile(configuration.file());
-    EXPECT_EQ(saved.size(), TableBytes);
+    EXPECT_EQ(saved.size(), fixture::ConfigurationBytes);
     EXPECT_EQ(saved, expected);
     expectTerminalGivenBack();
 }
