@@ -140,8 +140,6 @@ void restoreTerminal() {
     if (keyboardUsed) discardTypedAhead();
 }
 
-void restoreAtExit() { restoreTerminal(); }
-
 // No key can ever come: the terminal hung up, or input is not a terminal
 // and has ended.
 [[noreturn]] void keyboardLost() { deviceExit(1); }
@@ -241,7 +239,7 @@ void deviceStart() {
     escapeDelay = escapeDelayMs(std::getenv("ESCDELAY"));
     haveUserModes = tcgetattr(STDIN_FILENO, &userModes) == 0;
     startSignals(haveUserModes ? &userModes : nullptr);
-    std::atexit(restoreAtExit);
+    std::atexit(restoreTerminal);
 }
 
 DeviceInfo deviceInfo() {
