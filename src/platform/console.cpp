@@ -304,7 +304,7 @@ void setCursorShape(uint16_t shape) {
     screen.changed = true;
 }
 
-void presentScreen() {
+void showScreen() {
     if (hold != ConsoleHold::Held || !screen.changed) return;
     devicePresent(screen);
     screen.changed = false;

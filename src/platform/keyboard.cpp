@@ -17,13 +17,13 @@ bool scanPending;
 
 bool keyReady() {
     scanPending = false;
-    presentScreen();
+    showScreen();
     return deviceKeyReady();
 }
 
 uint16_t readKey() {
     scanPending = false;
-    presentScreen();
+    showScreen();
     return deviceReadKey(false);
 }
 
@@ -34,7 +34,7 @@ uint8_t readCharacter(bool takePasted) {
         scanPending = false;
         return pendingScan;
     }
-    presentScreen();
+    showScreen();
     uint16_t key = deviceReadKey(takePasted);
     uint8_t ascii = key & 0xFF;
     if (ascii == 0) {
@@ -51,7 +51,7 @@ uint8_t readChar() { return readCharacter(false); }
 uint8_t readTextChar() { return readCharacter(true); }
 
 void waitForKeyUntil(uint32_t deadline) {
-    presentScreen();
+    showScreen();
     deviceWaitForKeyUntil(deadline);
 }
 
@@ -59,10 +59,8 @@ uint32_t clockSeconds() { return deviceClock(); }
 
 uint64_t clockMilliseconds() { return deviceMilliseconds(); }
 
-void showScreen() { presentScreen(); }
-
 void waitSeconds(unsigned seconds) {
-    presentScreen();
+    showScreen();
     deviceSleep(seconds);
 }
 

@@ -315,8 +315,8 @@ int decodeEscape(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     return 2;
 }
 
-}  // namespace
-
+// How many bytes the first key of `bytes` uses, or 0 when it needs bytes
+// that have not come yet.
 int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     if (length <= 0) return 0;
     if (bytes[0] == Esc) return decodeEscape(bytes, length, quiet, key);
@@ -326,19 +326,6 @@ int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     }
     return decodeCharacterKey(bytes, length, quiet, key);
 }
-
-int escapeDelayMs(const char* setting) {
-    constexpr int Longest = 60000;
-    if (setting == nullptr || *setting == '\0') return DefaultEscapeDelayMs;
-    int delay = 0;
-    for (const char* c = setting; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return DefaultEscapeDelayMs;
-        if (delay < Longest) delay = delay * 10 + (*c - '0');
-    }
-    return delay < Longest ? delay : Longest;
-}
-
-namespace {
 
 void dropFront(KeyBytes* pending, int count) {
     pending->length -= count;
@@ -379,4 +366,15 @@ bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key) {
     if (used == 0) return false;
     dropFront(pending, used);
     return true;
+}
+
+int escapeDelayMs(const char* setting) {
+    constexpr int Longest = 60000;
+    if (setting == nullptr || *setting == '\0') return DefaultEscapeDelayMs;
+    int delay = 0;
+    for (const char* c = setting; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return DefaultEscapeDelayMs;
+        if (delay < Longest) delay = delay * 10 + (*c - '0');
+    }
+    return delay < Longest ? delay : Longest;
 }

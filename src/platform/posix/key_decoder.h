@@ -38,7 +38,3 @@ struct KeyBytes {
 // so they are all there is. False when there is no key yet. A sequence longer
 // than `bytes` is one key too, however long it goes on.
 bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key);
-
-// The same on a plain byte string: how many bytes the first key uses, or 0
-// when it needs bytes that have not come yet.
-int decodeKey(const uint8_t* bytes, int length, bool quiet, uint16_t* key);

@@ -25,7 +25,7 @@ bool trusted(const struct stat& facts) {
 }
 
 // A file that is there but not trusted is passed over, and *passedOver says so.
-bool foundFile(const char* dosPath, char* buffer, Wanted wanted = Wanted::AnyFile, bool* passedOver = nullptr) {
+bool foundFile(const char* dosPath, char* buffer, Wanted wanted, bool* passedOver) {
     ResolvedPath resolved;
     struct stat facts;
     if (resolvePath(dosPath, &resolved) != 0 || !resolved.exists) return false;

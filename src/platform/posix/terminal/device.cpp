@@ -140,8 +140,6 @@ void restoreTerminal() {
     if (keyboardUsed) discardTypedAhead();
 }
 
-void restoreAtExit() { restoreTerminal(); }
-
 // No key can ever come: the terminal hung up, or input is not a terminal
 // and has ended.
 [[noreturn]] void keyboardLost() { deviceExit(1); }
@@ -209,6 +207,22 @@ void waitForInput(int64_t timeoutMs, bool keyboard) {
     }
 }
 
+// Reads until a whole key for this reader has arrived, or the calendar
+// clock reaches the deadline where there is one; the start of a key waits
+// for its rest no longer than the escape delay.
+void awaitKey(bool takePasted, const uint32_t* deadline) {
+    setKeyboardRaw(true);
+    for (;;) {
+        readAvailable();
+        if (keyArrived(takePasted)) break;
+        int64_t timeout = deadline ? msUntil(*deadline) : -1;
+        if (timeout == 0) break;
+        if (pending.length > 0 && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
+        waitForInput(timeout, true);
+    }
+    setKeyboardRaw(false);
+}
+
 // The first take of the terminal: curses starts on it, and what it takes to
 // give it back is prepared for a dying process.
 void openTerminal() {
@@ -241,7 +255,7 @@ void deviceStart() {
     escapeDelay = escapeDelayMs(std::getenv("ESCDELAY"));
     haveUserModes = tcgetattr(STDIN_FILENO, &userModes) == 0;
     startSignals(haveUserModes ? &userModes : nullptr);
-    std::atexit(restoreAtExit);
+    std::atexit(restoreTerminal);
 }
 
 DeviceInfo deviceInfo() {
@@ -323,29 +337,12 @@ bool deviceKeyReady() {
 }
 
 uint16_t deviceReadKey(bool takePasted) {
-    setKeyboardRaw(true);
-    for (;;) {
-        readAvailable();
-        if (keyArrived(takePasted)) break;
-        waitForInput(pending.length > 0 ? escapeWaitMs() : -1, true);
-    }
-    setKeyboardRaw(false);
+    awaitKey(takePasted, nullptr);
     keyWaiting = false;
     return waitingKey;
 }
 
-void deviceWaitForKeyUntil(uint32_t deadline) {
-    setKeyboardRaw(true);
-    for (;;) {
-        readAvailable();
-        if (keyArrived(false)) break;
-        int64_t timeout = msUntil(deadline);
-        if (timeout <= 0) break;
-        if (pending.length > 0 && escapeWaitMs() < timeout) timeout = escapeWaitMs();
-        waitForInput(timeout, true);
-    }
-    setKeyboardRaw(false);
-}
+void deviceWaitForKeyUntil(uint32_t deadline) { awaitKey(false, &deadline); }
 
 uint32_t deviceClock() {
     timespec now;
