@@ -1,7 +1,6 @@
 #include "fileops/attributes.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
@@ -13,10 +12,8 @@
 
 namespace {
 
-bool isParentEntry() { return std::strcmp(selectedName(), "..") == 0; }
-
 int giveUnlessParent(uint8_t attribute) {
-    if (isParentEntry()) {
+    if (isParentEntry(listing.selectedIndex)) {
         showFailed();
         return 1;
     }

@@ -108,7 +108,7 @@ void keepSelectionInListing() {
 bool enterSelectedDirectory() {
     const char* name = selectedName();
     if (changeDirectory(name) != 0) return false;
-    if (name[0] == '.') {
+    if (isParentEntry(listing.selectedIndex)) {
         if (listing.positionDepth > 0) --listing.positionDepth;
         PositionLevel& level = listing.positionMemory[listing.positionDepth];
         listing.topIndex = level.topIndex;
