@@ -81,6 +81,23 @@ void moveLeft() {
     paintSelection(RowStyle::Highlighted);
 }
 
+void moveSelectionTo(int32_t index) {
+    if (index == listing.selectedIndex) return;
+    paintSelection(RowStyle::Normal);
+    int32_t top = listing.topIndex;
+    while (index < top) top -= RowsPerColumn;
+    while (index >= top + entriesPerPage(listing.displayMode)) top += RowsPerColumn;
+    listing.selectedIndex = index;
+    listing.rowInColumn = (index - top) % RowsPerColumn + 1;
+    if (top != listing.topIndex) {
+        listing.topIndex = top;
+        paintPage();  // which ends on the selection's column
+    } else {
+        selectActiveColumn();
+    }
+    paintSelection(RowStyle::Highlighted);
+}
+
 void selectActiveColumn() {
     selectColumn(columnOfOffset(listing.displayMode, listing.selectedIndex - listing.topIndex));
 }
