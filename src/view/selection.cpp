@@ -85,8 +85,9 @@ void moveSelectionTo(int32_t index) {
     if (index == listing.selectedIndex) return;
     paintSelection(RowStyle::Normal);
     int32_t top = listing.topIndex;
+    int32_t pageEntries = entriesPerPage(listing.displayMode);
     while (index < top) top -= RowsPerColumn;
-    while (index >= top + entriesPerPage(listing.displayMode)) top += RowsPerColumn;
+    while (index >= top + pageEntries) top += RowsPerColumn;
     listing.selectedIndex = index;
     listing.rowInColumn = (index - top) % RowsPerColumn + 1;
     if (top != listing.topIndex) {
