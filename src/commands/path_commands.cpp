@@ -8,19 +8,11 @@
 #include "platform/platform.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
-#include "ui/popup.h"
 
 namespace {
 
 constexpr int PromptSize = 81;  // 80 characters typed
 constexpr int PromptLength = PromptSize - 1;
-
-// The text typed after `prompt` in the one-line popup, into `typed`.
-void promptFor(const char* prompt, char* typed) {
-    openPopup(PopupKind::InputLine);
-    writeText(prompt);
-    editLine(0, typed, PromptLength);
-}
 
 }  // namespace
 
@@ -32,8 +24,7 @@ Outcome changePath() {
 
     // setPathFromSpec may add a backslash to what was typed.
     char typed[PromptSize + 1] = {};
-    promptFor("   Enter new path :  ", typed);
-    closePopup();
+    promptInLine("   Enter new path :  ", typed, PromptLength);
 
     if (setPathFromSpec(typed) != 0) {
         copyText(directory.currentPath, PathSize, savedPath);
@@ -51,10 +42,9 @@ Outcome changeMask() {
     copyText(oldMask, MaskSize, directory.fileMask);
 
     char typed[PromptSize] = {};
-    promptFor("   Enter new mask :  ", typed);
+    promptInLine("   Enter new mask :  ", typed, PromptLength);
     upperCase(typed);
     upperCase(oldMask);
-    closePopup();
 
     if (std::strcmp(typed, oldMask) != 0) {
         // A mask too long for its field is refused: the old one is listed

@@ -99,6 +99,8 @@ const char* composeName(int32_t index) {
     return directory.composedName;
 }
 
+bool isParentEntry(int32_t index) { return directory.entryTable[index].name[0] == '.'; }
+
 uint16_t isReadOnly(int32_t index) { return directory.entryTable[index].attribute & AttrReadOnly; }
 uint16_t isHidden(int32_t index) { return directory.entryTable[index].attribute & AttrHidden; }
 uint16_t isSystem(int32_t index) { return directory.entryTable[index].attribute & AttrSystem; }

@@ -23,6 +23,9 @@ ScanResult scanDirectory(bool reserve);
 // The name of the entry followed directly by its extension, into
 // composedName: "COMMAND.COM", "README", ".." for the parent entry.
 const char* composeName(int32_t index);
+// The parent entry "..", which the scan keeps as record 0 of a subdirectory
+// (no other listed name begins with a point).
+bool isParentEntry(int32_t index);
 // The entry's attribute bit, non-zero when it is set.
 uint16_t isReadOnly(int32_t index);
 uint16_t isHidden(int32_t index);

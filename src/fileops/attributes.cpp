@@ -1,7 +1,6 @@
 #include "fileops/attributes.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
@@ -13,10 +12,24 @@
 
 namespace {
 
-bool isParentEntry() { return std::strcmp(selectedName(), "..") == 0; }
+int giveUnlessParent(uint8_t attribute) {
+    if (isParentEntry(listing.selectedIndex)) {
+        showFailed();
+        return 1;
+    }
+    return setSelectedAttributes(attribute);
+}
+
+// System and read-only are for files: a directory is left silently.
+int giveUnlessDirectory(uint8_t attribute) {
+    if (isDirectory(listing.selectedIndex)) return 0;
+    return setSelectedAttributes(attribute);
+}
+
+}  // namespace
 
 // The byte on disk and in the record, the row in its new colour.
-int giveSelectedAttribute(uint8_t attribute) {
+int setSelectedAttributes(uint8_t attribute) {
     if (setAttributes(selectedName(), attribute) < 0) {
         showFailed();
         return 1;
@@ -25,24 +38,6 @@ int giveSelectedAttribute(uint8_t attribute) {
     paintSelection(RowStyle::Highlighted);
     return 0;
 }
-
-int giveUnlessParent(uint8_t attribute) {
-    if (isParentEntry()) {
-        showFailed();
-        return 1;
-    }
-    return giveSelectedAttribute(attribute);
-}
-
-// System and read-only are for files: a directory is left silently.
-int giveUnlessDirectory(uint8_t attribute) {
-    if (isDirectory(listing.selectedIndex)) return 0;
-    return giveSelectedAttribute(attribute);
-}
-
-}  // namespace
-
-int setSelectedAttributes(uint8_t attribute) { return giveSelectedAttribute(attribute); }
 
 int hideSelected() { return giveUnlessParent(AttrHidden); }
 int makeSelectedNormal() { return giveUnlessParent(AttrArchive); }

@@ -68,8 +68,7 @@ bool rebuildListing(const char* name) {
     redo({.redo = Redo::Listing});
     int32_t index = indexOfEntry(name);
     if (index < 0) return false;
-    while (listing.selectedIndex < index) moveDown();
-    while (listing.selectedIndex > index) moveUp();
+    moveSelectionTo(index);
     return true;
 }
 

@@ -8,14 +8,10 @@
 
 #include <cstdint>
 
+#include "core/fixed_text.h"
 #include "platform/platform.h"
 
 namespace {
-
-void upperCase(char* text) {
-    for (; *text != '\0'; ++text)
-        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-}
 
 // 1 is A, as getFreeSpace counts.
 int destinationDrive(const char* destination) {
@@ -108,7 +104,7 @@ CopyResult beginCopy(CopyJob* job, char* source, char* destination, Durability d
     upperCase(destination);
     int drive = destinationDrive(destination);
     FindRecord found;
-    if (findFirst(source, 0xFF, &found) != 0) return failBeginning(job, CopyNoSource);
+    if (findFirst(source, EveryAttribute, &found) != 0) return failBeginning(job, CopyNoSource);
     job->total = found.size;
     if (freeBytes(drive) < found.size) return failBeginning(job, CopyNoSpace);
     job->source = openStream(source, "rb");

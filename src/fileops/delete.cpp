@@ -28,20 +28,13 @@ bool answeredYes() {
     return yes;
 }
 
-bool fileDeletionConfirmed(const char* name) {
+// While the guard is on: the question, the name under it in `nameFormat`,
+// and the answer. Without the guard the answer is yes.
+bool deletionConfirmed(const char* question, const char* nameFormat, const char* name) {
     if (!fileops.deleteGuard) return true;
     openPopup(PopupKind::ConfirmBox);
-    writeText("\n\r      Delete this file ?\n\n");
-    writeFormatted("\r        %s", name);
-    writeText("\r\n\n         ( y / n )");
-    return answeredYes();
-}
-
-bool treeRemovalConfirmed(const char* name) {
-    if (!fileops.deleteGuard) return true;
-    openPopup(PopupKind::ConfirmBox);
-    writeText("\r\n   Delete this directory ?\n\n");
-    writeFormatted("\r            %s", name);
+    writeText(question);
+    writeFormatted(nameFormat, name);
     writeText("\r\n\n         ( y / n )");
     return answeredYes();
 }
@@ -75,7 +68,7 @@ void stepBackFromTheLast() {
 Outcome deleteSelectedFile() {
     char name[ComposedNameSize];
     copyText(name, sizeof name, selectedName());
-    if (!fileDeletionConfirmed(name) || !removeSelectedFile())
+    if (!deletionConfirmed("\n\r      Delete this file ?\n\n", "\r        %s", name) || !removeSelectedFile())
         return {.redo = Redo::SelectedRow, .strays = StrayKeys::Reset};
     stepBackFromTheLast();
     return {.redo = Redo::Listing, .strays = StrayKeys::Reset};
@@ -84,7 +77,8 @@ Outcome deleteSelectedFile() {
 Outcome deleteSelectedTree() {
     char name[ComposedNameSize];
     copyText(name, sizeof name, selectedName());
-    if (!treeRemovalConfirmed(name)) return {.strays = StrayKeys::Reset};
+    if (!deletionConfirmed("\r\n   Delete this directory ?\n\n", "\r            %s", name))
+        return {.strays = StrayKeys::Reset};
     if (!removeSelectedTree()) showFailed();
     stepBackFromTheLast();
     return {.redo = Redo::Listing, .strays = StrayKeys::Reset};

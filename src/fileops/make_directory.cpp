@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "ui/line_editor.h"
 #include "ui/messages.h"
-#include "ui/popup.h"
 
 namespace {
 
@@ -13,10 +12,7 @@ constexpr int DirectoryNameLength = 100;
 
 Outcome makeNewDirectory() {
     char name[DirectoryNameLength + 1] = {};
-    openPopup(PopupKind::InputLine);
-    writeText("   Enter directory to create  :  ");
-    editLine(0, name, DirectoryNameLength);
-    closePopup();
+    promptInLine("   Enter directory to create  :  ", name, DirectoryNameLength);
     if (makeDirectory(name) != 0) {
         showFailed();
         return {.strays = StrayKeys::Reset};

@@ -1,7 +1,6 @@
 #include "fileops/rename.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/field_sizes.h"
 #include "core/fixed_text.h"
@@ -24,9 +23,9 @@ constexpr int NewNameLength = 30;
 Outcome renameSelected() {
     int32_t index = listing.selectedIndex;
     uint8_t attribute = directory.entryTable[index].attribute;
+    if (isParentEntry(index)) return {};
     char oldName[ComposedNameSize];
     copyText(oldName, sizeof oldName, selectedName());
-    if (std::strcmp(oldName, "..") == 0) return {};
     // What the clearing says when it fails, the user has seen; the rename
     // goes on all the same.
     if (!isDirectory(index)) makeSelectedNormal();

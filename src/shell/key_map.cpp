@@ -51,7 +51,7 @@ Outcome normalKey() { return thenMoveDown(makeSelectedNormal); }
 Outcome deleteKey() {
     if (nothingListed()) return {};
     if (!isDirectory(listing.selectedIndex)) return deleteSelectedFile();
-    if (selectedName()[0] == '.') return {};
+    if (isParentEntry(listing.selectedIndex)) return {};
     return deleteSelectedTree();
 }
 

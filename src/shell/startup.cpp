@@ -3,8 +3,6 @@
 // main loop takes over.
 #include "shell/startup.h"
 
-#include <cstring>
-
 #include "core/cursor.h"
 #include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
@@ -98,8 +96,6 @@ int joxMain(int argc, char** argv) {
 
     setBackground(0);
     clearWindow();
-    std::memset(fileops.lastDestination, 0, PathSize);
-    std::memset(directory.startPath, 0, PathSize);
     buildStartPath();
 
     char start[StartArgumentSize + 2];

@@ -9,6 +9,7 @@
 #include "core/cursor.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "ui/popup.h"
 
 namespace {
 
@@ -74,4 +75,11 @@ void editLine(int shownLength, char* buffer, int maxLength) {
     bool escaped = (length > 0 && buffer[length - 1] == CharEscape) || (typed == CharEscape && !stored);
     if (escaped) std::strcpy(buffer, textOnEntry);
     hideCursor();
+}
+
+void promptInLine(const char* prompt, char* buffer, int maxLength) {
+    openPopup(PopupKind::InputLine);
+    writeText(prompt);
+    editLine(0, buffer, maxLength);
+    closePopup();
 }

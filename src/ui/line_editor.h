@@ -9,3 +9,7 @@ void flushKeyboard();
 // its first `shownLength` characters there. Keys typed before the call are
 // discarded; the cursor is visible while editing and hidden after.
 void editLine(int shownLength, char* buffer, int maxLength);
+// The one-line prompt: `prompt` in the input line popup, then the text typed
+// after it into `buffer` (empty at first, at most maxLength characters), and
+// the popup closed.
+void promptInLine(const char* prompt, char* buffer, int maxLength);

@@ -32,6 +32,13 @@ ListingColumn firstColumn(DisplayMode mode) {
     return mode == DisplayMode::Full ? ListingColumn::Full1 : ListingColumn::Brief1;
 }
 
+int32_t entriesPerPage(DisplayMode mode) {
+    int32_t entries = RowsPerColumn;
+    for (ListingColumn column = firstColumn(mode); !isLastColumn(column); column = columnAfter(column))
+        entries += RowsPerColumn;
+    return entries;
+}
+
 bool isFirstColumn(ListingColumn column) { return layoutOf(column).place == 0; }
 bool isLastColumn(ListingColumn column) { return layoutOf(column).last; }
 ListingColumn columnAfter(ListingColumn column) { return layoutOf(column).after; }

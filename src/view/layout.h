@@ -17,6 +17,8 @@ constexpr int32_t RowsPerColumn = 16;
 // The column's screen rectangle.
 WindowRect columnRect(ListingColumn column);
 ListingColumn firstColumn(DisplayMode mode);
+// The entries of a whole page: 32 in the full layout, 48 in the brief one.
+int32_t entriesPerPage(DisplayMode mode);
 bool isFirstColumn(ListingColumn column);
 bool isLastColumn(ListingColumn column);
 // The neighbours in the same layout; the first and last column have none

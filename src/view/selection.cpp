@@ -81,6 +81,24 @@ void moveLeft() {
     paintSelection(RowStyle::Highlighted);
 }
 
+void moveSelectionTo(int32_t index) {
+    if (index == listing.selectedIndex) return;
+    paintSelection(RowStyle::Normal);
+    int32_t top = listing.topIndex;
+    int32_t pageEntries = entriesPerPage(listing.displayMode);
+    while (index < top) top -= RowsPerColumn;
+    while (index >= top + pageEntries) top += RowsPerColumn;
+    listing.selectedIndex = index;
+    listing.rowInColumn = (index - top) % RowsPerColumn + 1;
+    if (top != listing.topIndex) {
+        listing.topIndex = top;
+        paintPage();  // which ends on the selection's column
+    } else {
+        selectActiveColumn();
+    }
+    paintSelection(RowStyle::Highlighted);
+}
+
 void selectActiveColumn() {
     selectColumn(columnOfOffset(listing.displayMode, listing.selectedIndex - listing.topIndex));
 }
@@ -108,7 +126,7 @@ void keepSelectionInListing() {
 bool enterSelectedDirectory() {
     const char* name = selectedName();
     if (changeDirectory(name) != 0) return false;
-    if (name[0] == '.') {
+    if (isParentEntry(listing.selectedIndex)) {
         if (listing.positionDepth > 0) --listing.positionDepth;
         PositionLevel& level = listing.positionMemory[listing.positionDepth];
         listing.topIndex = level.topIndex;

@@ -16,6 +16,11 @@ void moveLeft();
 // row (only the page when the page moves): for commands whose selected
 // entry went away.
 void stepBack();
+// Straight onto entry `index` (0 to lastIndex), where the arrow keys would
+// bring the selection: the page moves by whole columns until it shows the
+// entry. The old row is painted normal and the new one highlighted, the
+// page again only when it moved; nothing when the entry is selected already.
+void moveSelectionTo(int32_t index);
 // Makes the column of the layout that holds the selection the window and
 // the active column.
 void selectActiveColumn();

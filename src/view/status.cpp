@@ -4,6 +4,7 @@
 
 #include "core/colours.h"
 #include "dirmodel/directory_model.h"
+#include "dirmodel/entry_table.h"
 #include "dirmodel/path.h"
 #include "platform/platform.h"
 #include "view/selection.h"
@@ -16,7 +17,7 @@ constexpr uint32_t UnreadableDrive = 0xFFFF;
 // In a subdirectory record 0 is the parent entry, which is not a file of its own.
 int32_t filesCounted() {
     if (directory.lastIndex < 0) return 0;
-    if (std::strlen(directory.currentPath) == 3 || directory.entryTable[0].name[0] != '.') return directory.lastIndex + 1;
+    if (std::strlen(directory.currentPath) == 3 || !isParentEntry(0)) return directory.lastIndex + 1;
     return directory.lastIndex;
 }
 

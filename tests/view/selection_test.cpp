@@ -10,6 +10,7 @@
 #include "shell/browser_state.h"
 #include "support/fixture.h"
 #include "support/view_fixture.h"
+#include "view/selection.h"
 
 namespace {
 
@@ -139,6 +140,30 @@ TEST_F(Selection, TurnedPageShowsItsEntries) {
         EXPECT_EQ(fixture::textAt(41, 4, 9), "      F32");
         EXPECT_EQ(fixture::textAt(41, 11, 9), "      F39");
         EXPECT_EQ(fixture::textAt(41, 12, 40), std::string(40, ' '));
+    });
+    viewfixture::runJox();
+}
+
+// Straight onto an entry far off (as a command that finds its entry again
+// after a rescan does): the selection ends where the arrow keys would have
+// taken it, the page turned by whole columns, with one bar on the screen.
+TEST_F(Selection, StraightOntoAnEntryEndsWhereTheArrowsWould) {
+    entries(100);
+    startIn();
+    pushCheck([] {
+        moveSelectionTo(70);
+        expectSelection({70, 48, 7, ListingColumn::Full2});
+        EXPECT_EQ(fixture::textAt(1, 4, 9), "      F48");
+        moveSelectionTo(5);
+        expectSelection({5, 0, 6, ListingColumn::Full1});
+        moveSelectionTo(20);
+        expectSelection({20, 0, 5, ListingColumn::Full2});
+    });
+    pushKey(Brief);
+    pushCheck([] {
+        moveSelectionTo(99);
+        expectSelection({99, 64, 4, ListingColumn::Brief3});
+        EXPECT_EQ(fixture::textAt(1, 4, 9), "      F64");
     });
     viewfixture::runJox();
 }
