@@ -49,6 +49,8 @@ constexpr off_t FolderWorthWaiting = 64 * 1024;
 // An entry that went away between its name and its facts, dropped at the end.
 constexpr uint8_t Vanished = AttrVolume;
 
+constexpr unsigned ScanThreadsMost = 16;
+
 struct LinuxDirent {
     uint64_t inode;
     int64_t offset;
@@ -231,10 +233,9 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
             entry++->attribute = Vanished;
             continue;
         }
-        if ((facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0) {
-            entry->bornSeconds = static_cast<uint32_t>(facts.stx_btime.tv_sec);
-            entry->bornNanoseconds = facts.stx_btime.tv_nsec;
-        }
+        BirthTime born = birthTimeOf(facts);
+        entry->bornSeconds = born.seconds;
+        entry->bornNanoseconds = born.nanoseconds;
         entry->inode = static_cast<uint32_t>(facts.stx_ino);
         if (shared->listing) {
             const char* fromHere = name;
@@ -306,6 +307,14 @@ bool startHelper(Helper* helper, void* (*work)(void*), void* argument) {
 void joinHelper(Helper* helper) {
     pthread_join(helper->thread, nullptr);
     unmapMemory(helper->stack, HelperStackBytes);
+}
+
+// One more than the processors: while a thread waits its turn to read the
+// folder's names, another has work for its processor.
+unsigned scanThreads() {
+    cpu_set_t allowed;
+    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
 }
 
 unsigned startHelpers(SharedScan* shared, Helper* helpers, unsigned wanted) {
@@ -400,14 +409,6 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
 
 }  // namespace
 
-// One more than the processors: while a thread waits its turn to read the
-// folder's names, another has work for its processor.
-unsigned scanThreads() {
-    cpu_set_t allowed;
-    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
-}
-
 DIR* openFolder(const char* hostDirectory) {
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
@@ -446,9 +447,7 @@ bool settleBeforeReading(int descriptor, struct stat* folder) {
     nanosleep(&rest, nullptr);
     struct stat now;
     if (fstat(descriptor, &now) != 0) return false;
-    bool unchanged = nanosecondsOf(now.st_mtim) == nanosecondsOf(folder->st_mtim) &&
-                     nanosecondsOf(now.st_ctim) == nanosecondsOf(folder->st_ctim);
-    return unchanged && nanosecondsNow() - changed >= margin;
+    return sameChangeTimes(now, *folder) && nanosecondsNow() - changed >= margin;
 }
 
 // Each big size learns the index of its entry, as the settling of aliases
@@ -496,6 +495,11 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
 }
 
 }  // namespace
+
+bool sameChangeTimes(const struct stat& a, const struct stat& b) {
+    return nanosecondsOf(a.st_mtim) == nanosecondsOf(b.st_mtim) &&
+           nanosecondsOf(a.st_ctim) == nanosecondsOf(b.st_ctim);
+}
 
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
     return scanEntries(hostDirectory, purpose, nullptr, scan);

@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint8_t CutMark = 0xAF;  // », where the name goes on past the line
 
-const char* lastPart(const char* hostPath) {
-    const char* slash = std::strrchr(hostPath, '/');
-    return slash != nullptr ? slash + 1 : hostPath;
-}
-
 // Whether the host name is exactly what the DOS name shows.
 bool sameAsDosName(const char* hostName, const char* dosName) {
     char shown[DosFormBuffer * 3];
@@ -72,7 +67,7 @@ int writeHostName(const char* dosName, int columns) {
     if (std::strcmp(dosName, "..") == 0 || std::strcmp(dosName, ".") == 0) return 0;
     ResolvedPath resolved;
     if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
-    const char* hostName = lastPart(resolved.host);
+    const char* hostName = lastHostPart(resolved.host);
     if (sameAsDosName(hostName, dosName)) return 0;
 
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hostName);
