@@ -1,30 +1,16 @@
 // The names of a listing mean the entries the listing showed: whatever is
 // made, renamed or removed beside an entry after the listing, a name it
 // showed reaches that entry or nothing, by every service that takes a name.
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
-#include <thread>
 
 #include "disk_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-// Entries made in one tick of the file system's clock share their birth
-// time; what is made after a pause is told apart from what was there.
-void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
 
 class ListedNames : public DiskFolder {
 protected:
