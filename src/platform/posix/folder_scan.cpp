@@ -86,8 +86,8 @@ bool sameDirectory(const struct stat& a, const struct stat& b) {
 // listing of the current directory), "SUB/" below it, else the whole path
 // and a slash; its length. The extended attribute is read by path, and the
 // shorter the path the less the system walks for each entry; a short form is
-// used only when it names the open folder itself.
-size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path) {
+// used only when it names the open folder itself (`folder`, as fstat said).
+size_t folderPathFromHere(const char* hostDirectory, const struct stat& folder, char* path) {
     size_t length = std::strlen(hostDirectory);
     const char* below = nullptr;
     if (int drive = currentDrive(); driveMapped(drive)) {
@@ -99,9 +99,8 @@ size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path)
         else if (hereLength == 1) below = hostDirectory + 1;  // the working directory is "/"
         else if (under) below = hostDirectory + hereLength + 1;
     }
-    struct stat folder, named;
-    if (below != nullptr && fstat(descriptor, &folder) == 0 &&
-        stat(*below ? below : ".", &named) == 0 && sameDirectory(folder, named)) {
+    struct stat named;
+    if (below != nullptr && stat(*below ? below : ".", &named) == 0 && sameDirectory(folder, named)) {
         length = std::strlen(below);
         std::memcpy(path, below, length);
     } else {
@@ -260,15 +259,19 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
     }
 }
 
+// Describes the batch just taken, then the ones taken after it until the
+// folder has no more names.
 void readShare(SharedScan* shared, NameBatch* batch) {
     char path[HostPathMax + 256];  // the folder's path from here and any name in it
     std::memcpy(path, shared->folderPath, shared->folderLength);
-    while (takeBatch(shared, batch)) describeBatch(shared, *batch, path);
+    do describeBatch(shared, *batch, path);
+    while (takeBatch(shared, batch));
 }
 
-void* helpRead(void* shared) {
+void* helpRead(void* argument) {
+    SharedScan* shared = static_cast<SharedScan*>(argument);
     NameBatch batch;
-    readShare(static_cast<SharedScan*>(shared), &batch);
+    if (takeBatch(shared, &batch)) readShare(shared, &batch);
     return nullptr;
 }
 
@@ -380,7 +383,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     char folderPath[HostPathMax];
     shared.folderPath = folderPath;
     shared.folderLength =
-        shared.listing ? folderPathFromHere(hostDirectory, descriptor, folderPath) : 0;
+        shared.listing ? folderPathFromHere(hostDirectory, scan->folder, folderPath) : 0;
     shared.asked = shared.listing && shared.folderLength == 0 ? AT_FDCWD : descriptor;
     scan->entries = static_cast<FolderEntry*>(reserveAddressSpace(EntrySpace, &scan->entryReserved));
     if (scan->entries == nullptr) return -1;
@@ -393,12 +396,9 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     auto batch = std::make_unique<NameBatch>();
     Helper helpers[ScanThreadsMost];
     unsigned started = 0;
-    char path[HostPathMax + 256];
-    std::memcpy(path, folderPath, shared.folderLength);
     if (takeBatch(&shared, batch.get())) {
         if (batch->entries >= EntriesWorthThreads)
             started = startHelpers(&shared, helpers, scanThreads() - 1);
-        describeBatch(&shared, *batch, path);
         readShare(&shared, batch.get());
     }
     for (unsigned i = 0; i < started; ++i) joinHelper(&helpers[i]);

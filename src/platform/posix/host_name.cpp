@@ -7,6 +7,7 @@
 #include "platform/console_state.h"
 #include "platform/platform.h"
 #include "platform/posix/cp437.h"
+#include "platform/posix/names.h"
 #include "platform/posix/resolve.h"
 
 namespace {
@@ -17,10 +18,8 @@ constexpr uint8_t CutMark = 0xAF;  // », where the name goes on past the line
 bool sameAsDosName(const char* hostName, const char* dosName) {
     char shown[DosFormBuffer * 3];
     size_t length = 0;
-    for (const uint8_t* c = reinterpret_cast<const uint8_t*>(dosName); *c != 0; ++c) {
-        char32_t glyph = *c < 0x80 ? *c : cp437Glyph(*c);
-        length += static_cast<size_t>(encodeUtf8(glyph, shown + length));
-    }
+    for (const uint8_t* c = reinterpret_cast<const uint8_t*>(dosName); *c != 0; ++c)
+        length += utf8FromCp437(*c, shown + length);
     shown[length] = 0;
     return std::strcmp(shown, hostName) == 0;
 }
