@@ -435,7 +435,8 @@ int64_t nanosecondsNow() {
 
 // Whether the folder is settled (see FolderScan) as its reading begins. A
 // big folder changed a moment ago (by a rename just before this listing)
-// is waited for, the rest of the tick, so that it keeps its index.
+// is waited for, the rest of the tick, so that its listing's record is
+// trusted (listed_names.h).
 bool settleBeforeReading(int descriptor, struct stat* folder) {
     bool wholeSeconds = folder->st_mtim.tv_nsec == 0 && folder->st_ctim.tv_nsec == 0;
     int64_t margin = wholeSeconds ? SettledWholeSeconds : SettledNanoseconds;
