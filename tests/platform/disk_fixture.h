@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -19,6 +22,18 @@
 // test process.
 using hostfiles::inChild;
 using hostfiles::Skipped;
+
+// What a host file holds.
+inline std::string contentOf(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Entries made in one tick of the file system's clock share their birth
+// time: after this pause, what is made is told apart from what was there.
+inline void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
 
 class DiskFolder : public ::testing::Test {
 protected:

@@ -3,25 +3,11 @@
 // itself.
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "disk_fixture.h"
-
-namespace {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-}  // namespace
 
 using Entries = DiskFolder;
 
@@ -56,19 +42,16 @@ TEST_F(Entries, RenameNeverCrossesFileSystems) {
     makeFolder("mounted");
     makeFile("a.txt", "x");
     std::string mounted = host("mounted");
-    pid_t child = fork();
-    if (child == 0) {
+    int code = inChild([&] {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("none", mounted.c_str(), "tmpfs", 0, nullptr) != 0)
-            _exit(77);
+            return Skipped;
         startDrives();
-        _exit(renamePath("A.TXT", "MOUNTED\\A.TXT") == -1 && access("a.txt", F_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return renamePath("A.TXT", "MOUNTED\\A.TXT") == -1 && access("a.txt", F_OK) == 0 ? 0 : 1;
+    });
+    ASSERT_NE(code, -1) << "the child did not end by itself";
+    if (code == Skipped) GTEST_SKIP() << "cannot mount here";
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(hostExists("a.txt"));
 }
 

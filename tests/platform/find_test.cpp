@@ -6,16 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "disk_fixture.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
-
-// Birth times come from a coarse clock: leave a tick between creations.
-void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
 
 }  // namespace
 

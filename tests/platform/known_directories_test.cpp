@@ -2,10 +2,7 @@
 // were entered: their DOS paths keep naming them when another folder takes
 // their alias (SRC made beside src), and lead nowhere, rather than into a
 // stranger, when they are gone from their place.
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "disk_fixture.h"
 
@@ -85,7 +82,7 @@ TEST_F(KnownDirectories, AStartDirectoryReplacedLeadsNowhere) {
     mapDrives("C=" + root.string(), host("start"));
     ASSERT_EQ(changeDirectory("C:\\"), 0);
     // In a tick of the clock of its own, as a directory made later is.
-    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    nextTick();
     fs::remove(host("start"));
     makeFolder("start");
     EXPECT_EQ(changeDirectory("C:\\START"), -1);

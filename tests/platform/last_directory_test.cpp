@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "disk_fixture.h"
 
@@ -18,13 +16,6 @@ namespace {
 
 class LastDirectory : public DiskFolder {
 protected:
-    std::string contents(const std::string& relative) {
-        std::ifstream in(host(relative), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // Nothing but `expected` in the folder: no temporary file left behind.
     void expectOnly(const std::string& folder, const std::vector<std::string>& expected) {
         std::vector<std::string> names;
@@ -50,12 +41,12 @@ TEST_F(LastDirectory, IsWrittenWholeIntoARegularFileOrANewOne) {
     const std::string ended = host("where/I/ended");
 
     EXPECT_EQ(recordLastDirectory(host("out/new").c_str()), 0);
-    EXPECT_EQ(contents("out/new"), ended);
+    EXPECT_EQ(contentOf(host("out/new")), ended);
 
     makeFile("out/old", std::string(10000, 'x'));
     chmod(host("out/old").c_str(), 0640);
     EXPECT_EQ(recordLastDirectory(host("out/old").c_str()), 0);
-    EXPECT_EQ(contents("out/old"), ended);
+    EXPECT_EQ(contentOf(host("out/old")), ended);
     struct stat facts;
     ASSERT_EQ(stat(host("out/old").c_str(), &facts), 0);
     EXPECT_EQ(facts.st_mode & 07777, 0640u);
@@ -86,7 +77,7 @@ TEST_F(LastDirectory, NothingButARegularFileIsWritten) {
     EXPECT_TRUE(S_ISFIFO(facts.st_mode));
     ASSERT_EQ(lstat(host("out/link").c_str(), &facts), 0);
     EXPECT_TRUE(S_ISLNK(facts.st_mode));
-    EXPECT_EQ(contents("out/target"), "kept");
+    EXPECT_EQ(contentOf(host("out/target")), "kept");
     expectOnly("out", {"fifo", "folder", "link", "target"});
 }
 
@@ -103,12 +94,12 @@ TEST_F(LastDirectory, NamesTheStartFolderWhereTheStartUpStoodInAnother) {
         startWithEveryLetterTaken(startedIn);
         ASSERT_EQ(currentDirectory(), "");  // the root of a drive stands in for it
         EXPECT_EQ(recordLastDirectory(file.c_str()), 0);
-        EXPECT_EQ(contents("lastdir"), host(startedIn));
+        EXPECT_EQ(contentOf(host("lastdir")), host(startedIn));
 
         // Moved on from the stand-in, the file names where the user is.
         ASSERT_EQ(changeDirectory("SUB"), 0);
         EXPECT_EQ(recordLastDirectory(file.c_str()), 0);
-        EXPECT_EQ(contents("lastdir"), host("drives/sub"));
+        EXPECT_EQ(contentOf(host("lastdir")), host("drives/sub"));
     }
 }
 
@@ -117,7 +108,7 @@ TEST_F(LastDirectory, NamesTheNewDriveWhereALetterWasFree) {
     makeFolder("outside");
     mapDrives("C=" + host("mapped"), host("outside"));
     EXPECT_EQ(recordLastDirectory(host("lastdir").c_str()), 0);
-    EXPECT_EQ(contents("lastdir"), host("outside"));
+    EXPECT_EQ(contentOf(host("lastdir")), host("outside"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <map>
 #include <thread>
 
 #include "disk_fixture.h"
@@ -14,17 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-// Entries made in one tick of the file system's clock share their birth
-// time; what is made after a pause is told apart from what was there.
-void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
 
 class ListedNames : public DiskFolder {
 protected:
@@ -211,6 +200,53 @@ TEST_F(ListedNames, ASingleNameListingKeepsItsName) {
     fs::remove(host("sub/notes"));
     EXPECT_EQ(sizeReached("NOTES"), -1);
     EXPECT_EQ(sizeReached("NOTES"), 9);
+}
+
+
+// Names found again through the record of the folder listed last, where
+// the listing read them: the same entries a reading of the folder finds,
+// and never a stale one after the folder changed. The record is trusted
+// that way only for a folder left alone for a moment, so the test lets its
+// folder settle first.
+using ListingRecord = DiskFolder;
+
+TEST_F(ListingRecord, FindsWhatTheListingShowedAndNothingStale) {
+    // Names of one prefix crowd the first tails, so that many aliases are
+    // settled ones that only the whole folder could tell.
+    constexpr int Files = 400;
+    for (int i = 0; i < Files; ++i) makeFile("report " + std::to_string(i) + ".txt", std::string(i + 1, 'x'));
+    makeFile("notes.txt", std::string(Files + 1, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<std::string> aliases = listing("*.*");
+    ASSERT_EQ(aliases.size(), Files + 1u);
+    std::map<std::string, uint64_t> sizeOf;
+    for (const std::string& alias : aliases) {
+        FindRecord record = found(alias.c_str());
+        EXPECT_EQ(record.name, alias);
+        sizeOf[alias] = record.size;
+    }
+    EXPECT_EQ(sizeOf.size(), aliases.size());
+    FindRecord record;
+    EXPECT_EQ(findFirst("REPO~ZZZ.TXT", 0xFF, &record) == 0, sizeOf.count("REPO~ZZZ.TXT") == 1);
+
+    // A rename behind its back: the folder's times change, and where the
+    // record says the names were read is no longer trusted. The old alias was shown, so it goes on naming
+    // the entry it showed, under its new name, never another one.
+    std::string moved = aliases[Files / 2];
+    uint64_t movedSize = sizeOf[moved];
+    std::filesystem::path host;
+    for (const auto& file : std::filesystem::directory_iterator(root))
+        if (std::filesystem::file_size(file.path()) == movedSize) host = file.path();
+    std::filesystem::rename(host, root / "moved.dat");
+    FindRecord renamed = found(moved.c_str());
+    EXPECT_STREQ(renamed.name, "MOVED.DAT") << moved;
+    EXPECT_EQ(renamed.size, movedSize) << moved;
+    EXPECT_EQ(found("MOVED.DAT").size, movedSize);
+    for (const std::string& alias : aliases) {
+        if (alias != moved) {
+            EXPECT_EQ(found(alias.c_str()).size, sizeOf[alias]) << alias;
+        }
+    }
 }
 
 }  // namespace

@@ -15,25 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "disk_fixture.h"
-#include "support/host_files.h"
 
 namespace {
 
 using hostfiles::setImmutable;
 
 namespace fs = std::filesystem;
-
-constexpr int Skipped = 77;
-
-std::string contentOf(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 std::string recordOf(const std::string& path) {
     char value[64];

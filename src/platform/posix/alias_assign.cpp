@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/posix/bit_mix.h"
 #include "platform/posix/mapped_memory.h"
 
 namespace {
@@ -15,12 +16,7 @@ uint64_t aliasHash(const Alias& alias) {
     uint64_t extension = static_cast<uint8_t>(alias.text[8]) |
                          static_cast<uint64_t>(static_cast<uint8_t>(alias.text[9])) << 8 |
                          static_cast<uint64_t>(static_cast<uint8_t>(alias.text[10])) << 16;
-    uint64_t hash = name ^ (extension * 0x9E3779B97F4A7C15ull);
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 33);
+    return mixBits(name ^ (extension * 0x9E3779B97F4A7C15ull));
 }
 
 // The birth time that put the entries in order, spent once they are: two

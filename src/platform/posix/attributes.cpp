@@ -17,11 +17,6 @@ constexpr uint8_t StoredBits = AttrHidden | AttrSystem | AttrArchive;
 constexpr unsigned int WantedFacts = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-const char* lastPart(const char* hostPath) {
-    const char* slash = std::strrchr(hostPath, '/');
-    return slash ? slash + 1 : hostPath;
-}
-
 uint8_t defaultBits(const char* name, bool directory) {
     return static_cast<uint8_t>((name[0] == '.' ? AttrHidden : 0) | (directory ? 0 : AttrArchive));
 }
@@ -92,7 +87,7 @@ int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size) 
     struct statx facts;
     if (statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
     std::memset(entry, 0, sizeof *entry);
-    EntryPlace place{AT_FDCWD, hostPath, hostPath, lastPart(hostPath)};
+    EntryPlace place{AT_FDCWD, hostPath, hostPath, lastHostPart(hostPath)};
     uint64_t described = describeEntry(place, facts, entry);
     if (size != nullptr) *size = described;
     return 0;
@@ -178,7 +173,7 @@ int setAttributes(const char* path, uint8_t attribute) {
         return -1;
     struct statx facts;
     if (statx(AT_FDCWD, resolved.host, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
-    const char* name = lastPart(resolved.host);
+    const char* name = lastHostPart(resolved.host);
     uint8_t wanted = attribute & (AttrReadOnly | StoredBits);
     FolderEntry now;
     if (describeHostEntry(resolved.host, &now, nullptr) != 0) return -1;

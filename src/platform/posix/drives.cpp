@@ -242,7 +242,6 @@ bool driveMapped(int drive) { return drive >= 0 && drive < DriveCount && drives[
 int currentDrive() { return current; }
 const char* driveRoot(int drive) { return drives[drive].root; }
 const char* driveHostDirectory(int drive) { return drives[drive].hostDirectory; }
-const char* driveDosDirectory(int drive) { return drives[drive].dosDirectory; }
 
 int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirectory) {
     if (!driveMapped(drive) || std::strlen(dosDirectory) > DosDirectoryMax ||

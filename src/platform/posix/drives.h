@@ -26,7 +26,6 @@ bool driveMapped(int drive);  // 0 is A
 int currentDrive();
 const char* driveRoot(int drive);
 const char* driveHostDirectory(int drive);
-const char* driveDosDirectory(int drive);  // "DIR\SUB"; empty at the root
 // Makes the directory the drive's current one, and the host working
 // directory when the drive is the current drive. 0, or -1 with nothing changed.
 int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirectory);

@@ -133,12 +133,7 @@ int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindReco
         if (found < 0) forgetListed(folder.host, name, length);
         if (found != 1) return -1;
         char path[HostPathMax];
-        size_t folderLength = std::strlen(folder.host);
-        bool slash = folder.host[folderLength - 1] == '/';
-        if (folderLength + std::strlen(match.hostName) + 2 > sizeof path) return -1;
-        std::strcpy(path, folder.host);
-        if (!slash) std::strcat(path, "/");
-        std::strcat(path, match.hostName);
+        if (!hostPathIn(folder.host, match.hostName, path, sizeof path)) return -1;
         if (describeHostEntry(path, &entry, &size) != 0) return -1;
         entry.alias = match.alias;
         if (isCurrentDirectory(folder)) noteFound(folder.host, match.alias, path);

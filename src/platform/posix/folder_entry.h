@@ -4,9 +4,24 @@
 // is kept aside (FolderScan::bigSizes).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include "platform/posix/names.h"
+
+// The birth time a scan puts an entry in order by, from what statx said of
+// it (asked for STATX_BTIME): 0 where the file system keeps none. Whatever
+// orders entries or knows them again takes it from here, so that all agree.
+struct BirthTime {
+    uint32_t seconds;  // since 1970
+    uint32_t nanoseconds;
+};
+
+inline BirthTime birthTimeOf(const struct statx& facts) {
+    if (!(facts.stx_mask & STATX_BTIME) || facts.stx_btime.tv_sec < 0) return {0, 0};
+    return {static_cast<uint32_t>(facts.stx_btime.tv_sec), facts.stx_btime.tv_nsec};
+}
 
 struct FolderEntry {
     uint32_t bornSeconds;  // since 1970; 0 where the file system keeps no birth time

@@ -20,8 +20,7 @@ constexpr size_t MostProbedLetters = 11;  // all of an 8.3 name's
 enum class Spellings { None, One, Several, Unknown };
 
 struct BornKey {
-    int64_t seconds;
-    uint32_t nanoseconds, inode;
+    uint32_t seconds, nanoseconds, inode;
     bool operator<(const BornKey& other) const {
         if (seconds != other.seconds) return seconds < other.seconds;
         if (nanoseconds != other.nanoseconds) return nanoseconds < other.nanoseconds;
@@ -31,9 +30,8 @@ struct BornKey {
 
 // An entry's place in its folder's order, as a folder scan keeps it.
 BornKey bornKey(const struct statx& facts) {
-    bool born = (facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0;
-    return {born ? static_cast<int64_t>(static_cast<uint32_t>(facts.stx_btime.tv_sec)) : 0,
-            born ? facts.stx_btime.tv_nsec : 0, static_cast<uint32_t>(facts.stx_ino)};
+    BirthTime born = birthTimeOf(facts);
+    return {born.seconds, born.nanoseconds, static_cast<uint32_t>(facts.stx_ino)};
 }
 
 struct FoundSpelling {
@@ -113,13 +111,6 @@ bool onlyItsOwnName(const char* upper, size_t length) {
     return (firstAliasOf(text, textLength, &alias) & ClaimsOwnName) != 0;
 }
 
-// Host names are at most 255 bytes; the buffers hold 256.
-void copyName(char* to, const char* from) {
-    size_t length = std::min<size_t>(std::strlen(from), 255);
-    std::memcpy(to, from, length);
-    to[length] = '\0';
-}
-
 // What one pass over the folder found for a typed name.
 struct NameSightings {
     int owners;  // host names that are this 8.3 name of their own
@@ -140,10 +131,10 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
         Alias alias;
         uint8_t flags = firstAliasOf(name, length, &alias);
         if ((flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
-            if (seen->owners++ == 0) copyName(seen->owner, name);
+            if (seen->owners++ == 0) copyHostName(seen->owner, name);
             if (flags & IsExactUpperCase) {
                 seen->exactOwner = true;
-                copyName(seen->exact, name);
+                copyHostName(seen->exact, name);
             }
         } else {
             if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
@@ -154,7 +145,7 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
-                    copyName(seen->claimant, name);
+                    copyHostName(seen->claimant, name);
                 }
             }
         }
@@ -164,7 +155,7 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
     if (dosUpperOfHostName(name, length, upper, sizeof upper, &upperLength) &&
         upperLength == targetLength && std::memcmp(upper, target, targetLength) == 0) {
         if (!seen->sameCase || std::strcmp(name, seen->sameCaseName) < 0)
-            copyName(seen->sameCaseName, name);
+            copyHostName(seen->sameCaseName, name);
         seen->sameCase = true;
     }
 }
@@ -176,7 +167,7 @@ int settledHolderOf(const char* hostDirectory, const Alias& alias, char* hostNam
     int found = 0;
     for (uint32_t i = 0; i < scan.count && !found; ++i) {
         if (!sameAlias(scan.entries[i].alias, alias)) continue;
-        copyName(hostName, scan.names + scan.entries[i].sizeLow);
+        copyHostName(hostName, scan.names + scan.entries[i].sizeLow);
         found = 1;
     }
     releaseFolderScan(&scan);
@@ -203,7 +194,7 @@ int unlistedComponent(const char* hostDirectory, const char* dosName, size_t len
     for (const char* name : tries) {
         struct stat facts;
         if (name == nullptr || fstatat(names, name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        copyName(match->hostName, name);
+        copyHostName(match->hostName, name);
         firstAliasOf(name, std::strlen(name), &match->alias);
         result = 1;
         break;
@@ -213,6 +204,12 @@ int unlistedComponent(const char* hostDirectory, const char* dosName, size_t len
 }
 
 }  // namespace
+
+void copyHostName(char* to, const char* from) {
+    size_t length = std::min<size_t>(std::strlen(from), 255);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
+}
 
 int findComponent(const char* hostDirectory, const char* dosName, size_t length,
                   ComponentMatch* match) {
@@ -230,7 +227,7 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         close(names);
         if (spellings == Spellings::None) return 0;
         if (spellings != Spellings::Unknown) {
-            copyName(match->hostName, found.hostName);
+            copyHostName(match->hostName, found.hostName);
             match->alias = targetAlias;
             return 1;
         }
@@ -259,7 +256,7 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
     else if (seen.reaching == 1 && seen.firstClaim) holder = seen.claimant;
     else if (seen.reaching > 0) unsettled = true;
     if (holder != nullptr) {
-        copyName(match->hostName, holder);
+        copyHostName(match->hostName, holder);
         match->alias = targetAlias;
         return 1;
     }
@@ -272,7 +269,7 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         }
     }
     if (!seen.sameCase) return 0;
-    copyName(match->hostName, seen.sameCaseName);
+    copyHostName(match->hostName, seen.sameCaseName);
     return aliasOfHostName(hostDirectory, match->hostName, &match->alias) == 0 ? 1 : 0;
 }
 

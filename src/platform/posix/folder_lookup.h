@@ -17,6 +17,10 @@ struct ComponentMatch {
     Alias alias;
 };
 
+// A host name into a buffer of 256 bytes (as ComponentMatch::hostName):
+// host names are at most 255 bytes.
+void copyHostName(char* to, const char* from);
+
 // A DOS name component (code page 437) in a host folder: by alias first,
 // then by host name without regard to case. 1 found, 0 no such entry, -1 the
 // folder cannot be read.

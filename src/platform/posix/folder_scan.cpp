@@ -49,6 +49,8 @@ constexpr off_t FolderWorthWaiting = 64 * 1024;
 // An entry that went away between its name and its facts, dropped at the end.
 constexpr uint8_t Vanished = AttrVolume;
 
+constexpr unsigned ScanThreadsMost = 16;
+
 struct LinuxDirent {
     uint64_t inode;
     int64_t offset;
@@ -84,8 +86,8 @@ bool sameDirectory(const struct stat& a, const struct stat& b) {
 // listing of the current directory), "SUB/" below it, else the whole path
 // and a slash; its length. The extended attribute is read by path, and the
 // shorter the path the less the system walks for each entry; a short form is
-// used only when it names the open folder itself.
-size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path) {
+// used only when it names the open folder itself (`folder`, as fstat said).
+size_t folderPathFromHere(const char* hostDirectory, const struct stat& folder, char* path) {
     size_t length = std::strlen(hostDirectory);
     const char* below = nullptr;
     if (int drive = currentDrive(); driveMapped(drive)) {
@@ -97,9 +99,8 @@ size_t folderPathFromHere(const char* hostDirectory, int descriptor, char* path)
         else if (hereLength == 1) below = hostDirectory + 1;  // the working directory is "/"
         else if (under) below = hostDirectory + hereLength + 1;
     }
-    struct stat folder, named;
-    if (below != nullptr && fstat(descriptor, &folder) == 0 &&
-        stat(*below ? below : ".", &named) == 0 && sameDirectory(folder, named)) {
+    struct stat named;
+    if (below != nullptr && stat(*below ? below : ".", &named) == 0 && sameDirectory(folder, named)) {
         length = std::strlen(below);
         std::memcpy(path, below, length);
     } else {
@@ -231,10 +232,9 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
             entry++->attribute = Vanished;
             continue;
         }
-        if ((facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0) {
-            entry->bornSeconds = static_cast<uint32_t>(facts.stx_btime.tv_sec);
-            entry->bornNanoseconds = facts.stx_btime.tv_nsec;
-        }
+        BirthTime born = birthTimeOf(facts);
+        entry->bornSeconds = born.seconds;
+        entry->bornNanoseconds = born.nanoseconds;
         entry->inode = static_cast<uint32_t>(facts.stx_ino);
         if (shared->listing) {
             const char* fromHere = name;
@@ -259,15 +259,19 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
     }
 }
 
+// Describes the batch just taken, then the ones taken after it until the
+// folder has no more names.
 void readShare(SharedScan* shared, NameBatch* batch) {
     char path[HostPathMax + 256];  // the folder's path from here and any name in it
     std::memcpy(path, shared->folderPath, shared->folderLength);
-    while (takeBatch(shared, batch)) describeBatch(shared, *batch, path);
+    do describeBatch(shared, *batch, path);
+    while (takeBatch(shared, batch));
 }
 
-void* helpRead(void* shared) {
+void* helpRead(void* argument) {
+    SharedScan* shared = static_cast<SharedScan*>(argument);
     NameBatch batch;
-    readShare(static_cast<SharedScan*>(shared), &batch);
+    if (takeBatch(shared, &batch)) readShare(shared, &batch);
     return nullptr;
 }
 
@@ -306,6 +310,14 @@ bool startHelper(Helper* helper, void* (*work)(void*), void* argument) {
 void joinHelper(Helper* helper) {
     pthread_join(helper->thread, nullptr);
     unmapMemory(helper->stack, HelperStackBytes);
+}
+
+// One more than the processors: while a thread waits its turn to read the
+// folder's names, another has work for its processor.
+unsigned scanThreads() {
+    cpu_set_t allowed;
+    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
 }
 
 unsigned startHelpers(SharedScan* shared, Helper* helpers, unsigned wanted) {
@@ -371,7 +383,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     char folderPath[HostPathMax];
     shared.folderPath = folderPath;
     shared.folderLength =
-        shared.listing ? folderPathFromHere(hostDirectory, descriptor, folderPath) : 0;
+        shared.listing ? folderPathFromHere(hostDirectory, scan->folder, folderPath) : 0;
     shared.asked = shared.listing && shared.folderLength == 0 ? AT_FDCWD : descriptor;
     scan->entries = static_cast<FolderEntry*>(reserveAddressSpace(EntrySpace, &scan->entryReserved));
     if (scan->entries == nullptr) return -1;
@@ -384,12 +396,9 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     auto batch = std::make_unique<NameBatch>();
     Helper helpers[ScanThreadsMost];
     unsigned started = 0;
-    char path[HostPathMax + 256];
-    std::memcpy(path, folderPath, shared.folderLength);
     if (takeBatch(&shared, batch.get())) {
         if (batch->entries >= EntriesWorthThreads)
             started = startHelpers(&shared, helpers, scanThreads() - 1);
-        describeBatch(&shared, *batch, path);
         readShare(&shared, batch.get());
     }
     for (unsigned i = 0; i < started; ++i) joinHelper(&helpers[i]);
@@ -399,14 +408,6 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
 }
 
 }  // namespace
-
-// One more than the processors: while a thread waits its turn to read the
-// folder's names, another has work for its processor.
-unsigned scanThreads() {
-    cpu_set_t allowed;
-    int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
-}
 
 DIR* openFolder(const char* hostDirectory) {
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -434,7 +435,8 @@ int64_t nanosecondsNow() {
 
 // Whether the folder is settled (see FolderScan) as its reading begins. A
 // big folder changed a moment ago (by a rename just before this listing)
-// is waited for, the rest of the tick, so that it keeps its index.
+// is waited for, the rest of the tick, so that its listing's record is
+// trusted (listed_names.h).
 bool settleBeforeReading(int descriptor, struct stat* folder) {
     bool wholeSeconds = folder->st_mtim.tv_nsec == 0 && folder->st_ctim.tv_nsec == 0;
     int64_t margin = wholeSeconds ? SettledWholeSeconds : SettledNanoseconds;
@@ -446,9 +448,7 @@ bool settleBeforeReading(int descriptor, struct stat* folder) {
     nanosleep(&rest, nullptr);
     struct stat now;
     if (fstat(descriptor, &now) != 0) return false;
-    bool unchanged = nanosecondsOf(now.st_mtim) == nanosecondsOf(folder->st_mtim) &&
-                     nanosecondsOf(now.st_ctim) == nanosecondsOf(folder->st_ctim);
-    return unchanged && nanosecondsNow() - changed >= margin;
+    return sameChangeTimes(now, *folder) && nanosecondsNow() - changed >= margin;
 }
 
 // Each big size learns the index of its entry, as the settling of aliases
@@ -496,6 +496,11 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
 }
 
 }  // namespace
+
+bool sameChangeTimes(const struct stat& a, const struct stat& b) {
+    return nanosecondsOf(a.st_mtim) == nanosecondsOf(b.st_mtim) &&
+           nanosecondsOf(a.st_ctim) == nanosecondsOf(b.st_ctim);
+}
 
 int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
     return scanEntries(hostDirectory, purpose, nullptr, scan);

@@ -4,10 +4,11 @@
 // naming scan keeps the host names instead, to map aliases back to them.
 //
 // A big folder is read by a few threads at once, one more than the
-// processors this process may run on (at most ScanThreadsMost): each reads its share of
-// the folder's names and asks the system about them, which is where a scan
-// spends its time. They are gone before scanFolder returns; the rest of the
-// program never sees them, and never sees an entry before it is complete.
+// processors this process may run on (taskset narrows them), at most 16:
+// each reads its share of the folder's names and asks the system about
+// them, which is where a scan spends its time. They are gone before
+// scanFolder returns; the rest of the program never sees them, and never
+// sees an entry before it is complete.
 #pragma once
 
 #include <dirent.h>
@@ -27,8 +28,6 @@ struct BigSize {
     uint32_t entry;
     uint32_t sizeHigh;
 };
-
-constexpr unsigned ScanThreadsMost = 16;
 
 struct FolderScan {
     FolderEntry* entries;
@@ -57,12 +56,11 @@ struct FolderScan {
 
 // The folder open for reading its entries, or nullptr.
 DIR* openFolder(const char* hostDirectory);
-// How many threads a scan of a big folder uses: one more than the
-// processors this process may run on (taskset narrows them), at most
-// ScanThreadsMost.
-unsigned scanThreads();
 // Whether a name read from a folder is "." or "..".
 bool isDotEntry(const char* name);
+// Whether a folder was modified and changed at the same times in both (a
+// settled folder's times say whether its names changed since).
+bool sameChangeTimes(const struct stat& a, const struct stat& b);
 
 // 0, or -1 when the folder cannot be read (nothing is then held; errno says
 // why).

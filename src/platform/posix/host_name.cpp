@@ -7,25 +7,19 @@
 #include "platform/console_state.h"
 #include "platform/platform.h"
 #include "platform/posix/cp437.h"
+#include "platform/posix/names.h"
 #include "platform/posix/resolve.h"
 
 namespace {
 
 constexpr uint8_t CutMark = 0xAF;  // », where the name goes on past the line
 
-const char* lastPart(const char* hostPath) {
-    const char* slash = std::strrchr(hostPath, '/');
-    return slash != nullptr ? slash + 1 : hostPath;
-}
-
 // Whether the host name is exactly what the DOS name shows.
 bool sameAsDosName(const char* hostName, const char* dosName) {
     char shown[DosFormBuffer * 3];
     size_t length = 0;
-    for (const uint8_t* c = reinterpret_cast<const uint8_t*>(dosName); *c != 0; ++c) {
-        char32_t glyph = *c < 0x80 ? *c : cp437Glyph(*c);
-        length += static_cast<size_t>(encodeUtf8(glyph, shown + length));
-    }
+    for (const uint8_t* c = reinterpret_cast<const uint8_t*>(dosName); *c != 0; ++c)
+        length += utf8FromCp437(*c, shown + length);
     shown[length] = 0;
     return std::strcmp(shown, hostName) == 0;
 }
@@ -72,7 +66,7 @@ int writeHostName(const char* dosName, int columns) {
     if (std::strcmp(dosName, "..") == 0 || std::strcmp(dosName, ".") == 0) return 0;
     ResolvedPath resolved;
     if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
-    const char* hostName = lastPart(resolved.host);
+    const char* hostName = lastHostPart(resolved.host);
     if (sameAsDosName(hostName, dosName)) return 0;
 
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hostName);

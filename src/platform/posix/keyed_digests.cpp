@@ -6,6 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/posix/bit_mix.h"
+#include "platform/posix/folder_entry.h"
+
 namespace {
 
 uint64_t secret() {
@@ -19,31 +22,21 @@ uint64_t secret() {
     return drawn;
 }
 
-uint64_t mix(uint64_t value) {
-    value ^= value >> 33;
-    value *= 0xFF51AFD7ED558CCDull;
-    value ^= value >> 33;
-    value *= 0xC4CEB9FE1A85EC53ull;
-    return value ^ (value >> 33);
-}
-
 }  // namespace
 
 uint32_t entryIdentity(uint32_t inode, uint32_t bornSeconds, uint32_t bornNanoseconds) {
-    uint64_t mixed = mix((uint64_t{inode} << 32 | bornSeconds) ^ secret());
-    return static_cast<uint32_t>(mix(mixed ^ bornNanoseconds));
+    uint64_t mixed = mixBits((uint64_t{inode} << 32 | bornSeconds) ^ secret());
+    return static_cast<uint32_t>(mixBits(mixed ^ bornNanoseconds));
 }
 
 uint32_t identityOfFacts(const struct statx& facts) {
-    bool born = (facts.stx_mask & STATX_BTIME) && facts.stx_btime.tv_sec >= 0;
-    return entryIdentity(static_cast<uint32_t>(facts.stx_ino),
-                         born ? static_cast<uint32_t>(facts.stx_btime.tv_sec) : 0,
-                         born ? facts.stx_btime.tv_nsec : 0);
+    BirthTime born = birthTimeOf(facts);
+    return entryIdentity(static_cast<uint32_t>(facts.stx_ino), born.seconds, born.nanoseconds);
 }
 
 uint64_t aliasDigest(const Alias& alias) {
     uint64_t name, rest = 0;
     std::memcpy(&name, alias.text, sizeof name);
     std::memcpy(&rest, alias.text + sizeof name, sizeof alias.text - sizeof name);
-    return mix(mix(name ^ secret()) ^ rest);
+    return mixBits(mixBits(name ^ secret()) ^ rest);
 }

@@ -14,6 +14,7 @@
 #include "platform/posix/drives.h"
 #include "platform/posix/keyed_digests.h"
 #include "platform/posix/mapped_memory.h"
+#include "platform/posix/resolve.h"
 
 namespace {
 
@@ -105,10 +106,6 @@ bool keepsLocalTime(int descriptor) {
     }
 }
 
-int64_t nanosecondsOf(const struct timespec& time) {
-    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
 enum class Standing { Elsewhere, Changed, Unchanged };
 
 // Whether the folder's path still names the folder listed, whose names can
@@ -121,9 +118,7 @@ Standing folderStanding() {
     if (listed.descriptor < 0 || stat(listed.folder, &now) != 0 || now.st_dev != then.st_dev ||
         now.st_ino != then.st_ino)
         return Standing::Elsewhere;
-    bool unchanged = listed.settled && nanosecondsOf(now.st_mtim) == nanosecondsOf(then.st_mtim) &&
-                     nanosecondsOf(now.st_ctim) == nanosecondsOf(then.st_ctim);
-    return unchanged ? Standing::Unchanged : Standing::Changed;
+    return listed.settled && sameChangeTimes(now, then) ? Standing::Unchanged : Standing::Changed;
 }
 
 // A record of a folder whose names were read in `readCount` reads.
@@ -197,12 +192,7 @@ bool identityAt(int folder, const char* path, uint32_t* identity) {
 
 bool identityIn(const char* hostFolder, const char* hostName, uint32_t* identity) {
     char path[HostPathMax + 256];
-    size_t length = std::strlen(hostFolder);
-    if (length + std::strlen(hostName) + 2 > sizeof path) return false;
-    std::memcpy(path, hostFolder, length);
-    if (length == 0 || path[length - 1] != '/') path[length++] = '/';
-    std::strcpy(path + length, hostName);
-    return identityAt(AT_FDCWD, path, identity);
+    return hostPathIn(hostFolder, hostName, path, sizeof path) && identityAt(AT_FDCWD, path, identity);
 }
 
 // The host name of a listed entry where the listing read it, if the entry
@@ -239,18 +229,12 @@ Verdict judge(const char* hostName, const Alias& alias) {
     return judged.another ? Verdict::HoldsAnother : Verdict::Neither;
 }
 
-void copyName(char* to, const char* from) {
-    size_t length = std::min<size_t>(std::strlen(from), sizeof ComponentMatch::hostName - 1);
-    std::memcpy(to, from, length);
-    to[length] = '\0';
-}
-
 // The listed entry found under `hostName`: 1 with its alias now, which is
 // the one it was listed under while the folder is unchanged; -1 when it
 // cannot be told.
 int listedEntry(const char* hostFolder, const char* hostName, const Alias& alias, bool unchanged,
                 ComponentMatch* match) {
-    copyName(match->hostName, hostName);
+    copyHostName(match->hostName, hostName);
     if (unchanged) {
         match->alias = alias;
         return 1;
@@ -269,7 +253,7 @@ int findByIdentity(const char* hostFolder, uint32_t identity, ComponentMatch* ma
         if (isDotEntry(entry->d_name) || !identityAt(dirfd(folder), entry->d_name, &its) || its != identity)
             continue;
         if (std::strlen(entry->d_name) >= sizeof match->hostName) continue;
-        copyName(match->hostName, entry->d_name);
+        copyHostName(match->hostName, entry->d_name);
         found = true;
         break;
     }

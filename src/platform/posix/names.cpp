@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/posix/bit_mix.h"
 #include "platform/posix/cp437.h"
 
 namespace {
@@ -58,19 +59,11 @@ uint64_t tailRange(size_t tailLength) {
     return range;
 }
 
-uint64_t mix64(uint64_t value) {
-    value ^= value >> 33;
-    value *= 0xFF51AFD7ED558CCDull;
-    value ^= value >> 33;
-    value *= 0xC4CEB9FE1A85EC53ull;
-    return value ^ (value >> 33);
-}
-
 // The step between the tails of one length that a name tries: prime to the
 // number of tails (a power of 36, so neither even nor a multiple of 3), so
 // that the tries never come back to a tail before all were tried.
 uint64_t tailStride(uint32_t seed, int level, uint64_t range) {
-    uint64_t draw = mix64(uint64_t{seed} << 8 | static_cast<uint64_t>(level));
+    uint64_t draw = mixBits(uint64_t{seed} << 8 | static_cast<uint64_t>(level));
     return (draw % (range / 6)) * 6 + ((draw >> 63) ? 5 : 1);
 }
 
@@ -252,7 +245,7 @@ uint32_t aliasChainSeed(const char* hostName, size_t length) {
         hash ^= static_cast<uint8_t>(hostName[i]);
         hash *= 0x100000001B3ull;
     }
-    return static_cast<uint32_t>(mix64(hash) >> 32);
+    return static_cast<uint32_t>(mixBits(hash) >> 32);
 }
 
 namespace {
@@ -309,7 +302,7 @@ void nextAliasTry(AliasTries* tries) {
     tries->prefixLength = std::max<size_t>(1, std::min(tries->prefixLength, longest));
     tries->tailLength = FirstTailLength + static_cast<size_t>(level);
     tries->range = tailRange(tries->tailLength);
-    tries->tail = mix64(tries->seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
+    tries->tail = mixBits(tries->seed ^ (uint64_t{0x5EED} << 32 | static_cast<uint64_t>(level))) %
                   tries->range;
     tries->stride = tailStride(tries->seed, level, tries->range);
     writeBase(&tries->alias, tries->alias.text, tries->prefixLength, tries->tail, tries->tailLength);

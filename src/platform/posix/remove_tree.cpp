@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/folder_scan.h"
 #include "platform/posix/mapped_memory.h"
 #include "platform/posix/resolve.h"
 
@@ -59,7 +60,7 @@ bool emptyOnce(Walk* walk, int folder, int level) {
     size_t firstName = walk->used;
     while (const dirent* entry = readdir(entries)) {
         const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        if (isDotEntry(name)) continue;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat facts;
@@ -118,11 +119,6 @@ bool removeFolder(Walk* walk, int parent, const char* name, int level) {
     }
     close(folder);
     return removed;
-}
-
-const char* lastHostPart(const char* host) {
-    const char* slash = std::strrchr(host, '/');
-    return slash ? slash + 1 : host;
 }
 
 }  // namespace

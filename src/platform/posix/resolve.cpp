@@ -126,6 +126,19 @@ bool appendPart(char* buffer, size_t size, size_t* length, const char* text, siz
     return true;
 }
 
+const char* lastHostPart(const char* hostPath) {
+    const char* slash = std::strrchr(hostPath, '/');
+    return slash != nullptr ? slash + 1 : hostPath;
+}
+
+bool hostPathIn(const char* hostFolder, const char* hostName, char* path, size_t size) {
+    size_t length = 0, folderLength = std::strlen(hostFolder);
+    bool slash = folderLength > 0 && hostFolder[folderLength - 1] == '/';
+    return appendPart(path, size, &length, hostFolder, folderLength) &&
+           (slash || appendPart(path, size, &length, "/", 1)) &&
+           appendPart(path, size, &length, hostName, std::strlen(hostName));
+}
+
 bool hostPathOf(const char* dosPath, std::string& hostPath) {
     ResolvedPath resolved;
     if (resolvePath(dosPath, &resolved) != 0) return false;

@@ -30,3 +30,8 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved);
 // `buffer` (`size` bytes) and ends it with a zero; false, with nothing
 // written, where they do not fit.
 bool appendPart(char* buffer, size_t size, size_t* length, const char* text, size_t textLength);
+// The host name a host path ends in: what follows its last '/'.
+const char* lastHostPart(const char* hostPath);
+// The host path of the entry `hostName` in the host folder `hostFolder`,
+// into `path` of `size` bytes; false where it does not fit.
+bool hostPathIn(const char* hostFolder, const char* hostName, char* path, size_t size);
