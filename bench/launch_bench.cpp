@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     resetBrowserState();
     rebuildCurrentPath();
     if (createCommandTable() != 0) return 1;
-    launcher.childVideoMode = getScreenInfo().videoMode;
+    screenAtStart.startupVideoMode = getScreenInfo().videoMode;
     std::strcpy(reinterpret_cast<char*>(commandSlot(0)), "jox-stamp ../stamp");
     commandSlot(0)[SlotPauseAfterReturn] = 'n';
     firstPaint();

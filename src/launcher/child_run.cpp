@@ -10,6 +10,7 @@
 #include "launcher/launcher_state.h"
 #include "ui/line_editor.h"
 #include "ui/popup.h"
+#include "ui/screen_at_start.h"
 
 void leaveListing(ChildRun* run) {
     releaseEntryTable();
@@ -28,7 +29,7 @@ void handScreenToChild(ChildRun* run) {
     setWindow(1, 1, 80, 25);
     gotoXY(1, 20);
     showCursor();
-    setVideoMode(launcher.childVideoMode);
+    setVideoMode(screenAtStart.startupVideoMode);
 }
 
 void reportRunFailure(RunError error, ChildOf caller) {

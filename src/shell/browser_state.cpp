@@ -8,6 +8,7 @@ BrowserState browser;
 DirectoryModel& directory = browser.directory;
 ListingState& listing = browser.listing;
 PopupState& popups = browser.popups;
+ScreenAtStart& screenAtStart = browser.screenAtStart;
 FileOperationsState& fileops = browser.fileops;
 LauncherState& launcher = browser.launcher;
 ShellState& shell = browser.shell;

@@ -26,7 +26,7 @@ constexpr uint8_t ColourText40x25 = 1;
 
 void saveStartupScreen() {
     ScreenInfo info = getScreenInfo();
-    StartupScreen& saved = shell.startupScreen;
+    StartupScreen& saved = screenAtStart.startupScreen;
     saved.window = {info.winLeft, info.winTop, info.winRight, info.winBottom};
     saved.cursorX = info.cursorX;
     saved.cursorY = info.cursorY;
@@ -35,7 +35,7 @@ void saveStartupScreen() {
 }
 
 void restoreStartupScreen() {
-    StartupScreen& saved = shell.startupScreen;
+    StartupScreen& saved = screenAtStart.startupScreen;
     if (saved.cells == nullptr) return;
     restoreRect(saved.window.left, saved.window.top, saved.window.right, saved.window.bottom, saved.cells);
     release(saved.cells);
@@ -46,7 +46,7 @@ void restoreStartupScreen() {
 int failStartup(bool screenChecked) {
     readChar();
     releaseCommandTable();
-    if (screenChecked && getScreenInfo().videoMode != shell.startupVideoMode) setVideoMode(shell.startupVideoMode);
+    if (screenChecked && getScreenInfo().videoMode != screenAtStart.startupVideoMode) setVideoMode(screenAtStart.startupVideoMode);
     restoreStartupScreen();
     return 1;
 }
@@ -75,9 +75,9 @@ int exitToShell() {
     selectDrive(directory.startPath[0] - 'A');
     changeDirectory(directory.startPath);
     setWindow(1, 1, 80, 25);
-    setVideoMode(shell.startupVideoMode);
+    setVideoMode(screenAtStart.startupVideoMode);
     restoreStartupScreen();
-    gotoXY(shell.startupScreen.cursorX, shell.startupScreen.cursorY);
+    gotoXY(screenAtStart.startupScreen.cursorX, screenAtStart.startupScreen.cursorY);
     showCursor();
     writeLastDirectory();
     return 0;
@@ -92,7 +92,7 @@ int joxMain(int argc, char** argv) {
     bool tableMissing = createCommandTable() != 0;
 
     if (tableMissing || directory.entryCapacity == 0) return failStartup(false);
-    if (checkScreen() != 0 || shell.startupScreen.cells == nullptr) return failStartup(true);
+    if (checkScreen() != 0 || screenAtStart.startupScreen.cells == nullptr) return failStartup(true);
 
     setBackground(0);
     clearWindow();
@@ -101,7 +101,6 @@ int joxMain(int argc, char** argv) {
     char start[StartArgumentSize + 2];
     translateStartArgument(argc > 1 ? argv[1] : nullptr, start);
     setPathFromSpec(start);
-    launcher.childVideoMode = shell.startupVideoMode;
     loadConfiguration();
 
     hideCursor();
@@ -114,7 +113,7 @@ int joxMain(int argc, char** argv) {
 
 int checkScreen() {
     ScreenInfo info = getScreenInfo();
-    shell.startupVideoMode = info.videoMode;
+    screenAtStart.startupVideoMode = info.videoMode;
     if (info.videoMode == ColourText80x43or50 || info.videoMode == ColourText40x25) {
         setVideoMode(ColourText80x25);
         info = getScreenInfo();

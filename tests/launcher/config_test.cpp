@@ -322,8 +322,8 @@ TEST_F(Configuration, WithoutAFileTheSaveGoesToTheStartDirectory) {
     pushKey(keys::Escape);
     int code = headless::runJox(1, std::vector<const char*>{"jox", nullptr}.data());
     releaseEntryTable();
-    release(shell.startupScreen.cells);
-    shell.startupScreen.cells = nullptr;
+    release(screenAtStart.startupScreen.cells);
+    screenAtStart.startupScreen.cells = nullptr;
     EXPECT_EQ(code, 0);
     EXPECT_EQ(drive.contents("work/jox15.cfg"), emptyConfiguration());
 }

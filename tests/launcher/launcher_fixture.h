@@ -43,7 +43,7 @@ protected:
     void startListing(const std::string& relative = "", const char* mask = "*.*") {
         startIn(relative);
         ASSERT_EQ(createCommandTable(), 0);
-        launcher.childVideoMode = getScreenInfo().videoMode;
+        screenAtStart.startupVideoMode = getScreenInfo().videoMode;
         std::strcpy(directory.fileMask, mask);
         Outcome first{.redo = Redo::ListingFromTop};
         std::strcpy(first.maskWhenEmpty, "*.*");

@@ -103,7 +103,7 @@ TEST_F(Startup, FirstScreenHasTheHeaderTheListingAndTheBar) {
         EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
         EXPECT_EQ(textAt(1, 4, 9), "      SRC");
         EXPECT_EQ(viewfixture::uniformAttribute(1, 40, 4), 0x13);
-        EXPECT_EQ(shell.startupVideoMode, 3);
+        EXPECT_EQ(screenAtStart.startupVideoMode, 3);
         EXPECT_EQ(currentScreen().cursorShape, 0x2000);
         EXPECT_TRUE(headless::terminalHeld());
     });
@@ -158,7 +158,7 @@ TEST_F(Startup, MonochromeTerminalIsWarnedAboutAndRuns) {
     startIn();
     headless::setScreen(80, 25, false);
     pushCheck([] {
-        EXPECT_EQ(shell.startupVideoMode, 7);
+        EXPECT_EQ(screenAtStart.startupVideoMode, 7);
         EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
         EXPECT_EQ(textAt(1, 4, 9), "      SRC");
     });

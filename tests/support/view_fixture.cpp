@@ -68,8 +68,8 @@ int runJox(std::initializer_list<const char*> arguments) {
     // sees only real leaks.
     releaseEntryTable();
     releaseCommandTable();
-    release(shell.startupScreen.cells);
-    shell.startupScreen.cells = nullptr;
+    release(screenAtStart.startupScreen.cells);
+    screenAtStart.startupScreen.cells = nullptr;
     if (popups.active) release(popups.saveArea);
     popups.active = false;
     return code;
