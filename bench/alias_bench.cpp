@@ -6,14 +6,13 @@
 // names found to share a first alias would hand the assignment, without
 // searching for such names on every run.
 //     alias_bench [COUNT]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/posix/alias_assign.h"
+#include "timing.h"
 
 namespace {
 
@@ -39,14 +38,9 @@ std::vector<FolderEntry> craftedEntries(uint32_t count) {
 
 double secondsToSettle(const std::vector<FolderEntry>& fresh) {
     std::vector<FolderEntry> entries = fresh;
-    auto start = std::chrono::steady_clock::now();
+    auto start = timing::Clock::now();
     if (assignAliases(entries.data(), static_cast<uint32_t>(entries.size())) != 0) std::exit(1);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return timing::secondsSince(start);
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ int main(int argc, char** argv) {
         ordinaryTimes.push_back(secondsToSettle(ordinary));
         craftedTimes.push_back(secondsToSettle(crafted));
     }
-    double plain = median(ordinaryTimes), hostile = median(craftedTimes);
+    double plain = timing::median(ordinaryTimes), hostile = timing::median(craftedTimes);
     std::printf("aliases of %u entries, median of %d interleaved rounds:\n", count, Rounds);
     std::printf("  ordinary names            %8.1f ms\n", plain * 1e3);
     std::printf("  names sharing one alias   %8.1f ms\n", hostile * 1e3);

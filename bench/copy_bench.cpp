@@ -8,7 +8,6 @@
 // Prints the seconds the commands took, summed.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +22,12 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
+#include "timing.h"
 #include "view/listing_state.h"
 #include "view/refresh.h"
 #include "view/selection.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // C:\<folder> listed from its first entry, as start-up shows it.
 bool showFolder(const char* folder) {
@@ -60,13 +58,13 @@ double timedKey(char key, const char* typed) {
         headless::pushText(typed);
         headless::pushKey(keys::Enter);
     }
-    Clock::time_point start = Clock::now();
+    timing::Clock::time_point start = timing::Clock::now();
     try {
         handleKey(keys::ascii(key));
     } catch (const headless::ProgramExit&) {
         return -1;  // a box waited for a key: the command failed
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return timing::secondsSince(start);
 }
 
 }  // namespace

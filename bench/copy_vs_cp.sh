@@ -20,14 +20,12 @@
 # Every run starts after a sync, with the source in the page cache. The
 # files are removed afterwards.
 set -e
-build=${1:?usage: copy_vs_cp.sh BUILD_DIR}
-tool="$(cd "$build" && pwd)/bench/copy_bench"
-[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
+tool="$build/bench/copy_bench"
+built "$tool"
 rounds=${ROUNDS:-5}
 
-folder=$(mktemp -d "${JOX_BENCH_DIR:-/tmp}/jox-copy-bench-XXXXXX")
-trap 'rm -rf "$folder"' EXIT
-trap 'exit 1' INT TERM
+scratch_folder jox-copy-bench "${JOX_BENCH_DIR:-/tmp}"
 cd "$folder"
 head -c 1073741824 /dev/urandom > source.bin
 mkdir a b small
@@ -39,30 +37,35 @@ while [ $i -lt 1000 ]; do
 done
 sync
 
-now() { date +%s%N; }
-seconds() { echo "$1 $2" | awk '{ printf "%.4f", ($2 - $1) / 1e9 }'; }
-median() {
-  echo "$1" | tr ' ' '\n' | grep . | sort -n |
-    awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# The peers that are more than one command.
+cp_and_sync() { cp source.bin copy.bin; sync copy.bin; }
+cp_sync_rm() { cp a/source.bin b/source.bin; sync b/source.bin; rm a/source.bin; }
+cp_each() { for file in small/*; do cp "$file" out/; done; }
+
+# copy_rounds [synced]: $rounds rounds of source.bin copied to copy.bin with
+# C, with cp and, when asked, with cp and a sync of the copy; the seconds in
+# keyTimes, cpTimes and syncedTimes.
+copy_rounds() {
+  keyTimes='' cpTimes='' syncedTimes=''
+  r=0
+  while [ $r -lt "$rounds" ]; do
+    rm -f copy.bin; sync
+    keyTimes="$keyTimes $("$tool" "$folder" copy)"
+    cmp source.bin copy.bin
+    rm -f copy.bin; sync
+    cpTimes="$cpTimes $(seconds_of cp source.bin copy.bin)"
+    if [ "${1:-}" = synced ]; then
+      rm -f copy.bin; sync
+      syncedTimes="$syncedTimes $(seconds_of cp_and_sync)"
+    fi
+    r=$((r + 1))
+  done
+  rm -f copy.bin
 }
-ratio() { echo "$1 $2" | awk '{ printf "%.2f", $1 / $2 }'; }
 
 # ---- 1 GiB copy
-keyCopy='' cpPlain='' cpSynced=''
-r=0
-while [ $r -lt "$rounds" ]; do
-  rm -f copy.bin; sync
-  keyCopy="$keyCopy $("$tool" "$folder" copy)"
-  cmp source.bin copy.bin
-  rm -f copy.bin; sync
-  start=$(now); cp source.bin copy.bin; end=$(now)
-  cpPlain="$cpPlain $(seconds "$start" "$end")"
-  rm -f copy.bin; sync
-  start=$(now); cp source.bin copy.bin; sync copy.bin; end=$(now)
-  cpSynced="$cpSynced $(seconds "$start" "$end")"
-  r=$((r + 1))
-done
-rm -f copy.bin
+copy_rounds synced
+keyCopy=$keyTimes cpPlain=$cpTimes cpSynced=$syncedTimes
 
 # ---- 1 GiB move between folders
 mv source.bin a/source.bin
@@ -75,11 +78,9 @@ while [ $r -lt "$rounds" ]; do
     echo "copy_vs_cp.sh: M did not move" >&2; exit 1
   fi
   mv b/source.bin a/source.bin; sync
-  start=$(now); cp a/source.bin b/source.bin; sync b/source.bin; rm a/source.bin; end=$(now)
-  cpMove="$cpMove $(seconds "$start" "$end")"
+  cpMove="$cpMove $(seconds_of cp_sync_rm)"
   mv b/source.bin a/source.bin; sync
-  start=$(now); mv a/source.bin b/source.bin; end=$(now)
-  mvMove="$mvMove $(seconds "$start" "$end")"
+  mvMove="$mvMove $(seconds_of mv a/source.bin b/source.bin)"
   mv b/source.bin a/source.bin
   r=$((r + 1))
 done
@@ -93,38 +94,27 @@ while [ $r -lt "$rounds" ]; do
   keyMany="$keyMany $("$tool" "$folder" many 1000)"
   cmp small/f0999.bin out/f0999.bin
   rm -rf out; mkdir out; sync
-  start=$(now); for file in small/*; do cp "$file" out/; done; end=$(now)
-  cpEach="$cpEach $(seconds "$start" "$end")"
+  cpEach="$cpEach $(seconds_of cp_each)"
   rm -rf out; mkdir out; sync
-  start=$(now); cp small/* out/; end=$(now)
-  cpAll="$cpAll $(seconds "$start" "$end")"
+  cpAll="$cpAll $(seconds_of cp small/* out/)"
   r=$((r + 1))
 done
 
 # ---- 1 GiB from another file system
-crossKey='' crossCp=''
 shm=''
 if [ -d /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 2097152 ]; then
   shm=$(mktemp -d /dev/shm/jox-copy-bench-XXXXXX)
   trap 'rm -rf "$folder" "$shm"' EXIT
   head -c 1073741824 /dev/urandom > "$shm/source.bin"
   ln -s "$shm/source.bin" source.bin
-  r=0
-  while [ $r -lt "$rounds" ]; do
-    rm -f copy.bin; sync
-    crossKey="$crossKey $("$tool" "$folder" copy)"
-    cmp source.bin copy.bin
-    rm -f copy.bin; sync
-    start=$(now); cp source.bin copy.bin; end=$(now)
-    crossCp="$crossCp $(seconds "$start" "$end")"
-    r=$((r + 1))
-  done
-  rm -f copy.bin source.bin
+  copy_rounds
+  crossKey=$keyTimes crossCp=$cpTimes
+  rm -f source.bin
 fi
 
-kc=$(median "$keyCopy") c=$(median "$cpPlain") cs=$(median "$cpSynced")
-km=$(median "$keyMove") cm=$(median "$cpMove") mm=$(median "$mvMove")
-kn=$(median "$keyMany") ce=$(median "$cpEach") ca=$(median "$cpAll")
+kc=$(median $keyCopy) c=$(median $cpPlain) cs=$(median $cpSynced)
+km=$(median $keyMove) cm=$(median $cpMove) mm=$(median $mvMove)
+kn=$(median $keyMany) ce=$(median $cpEach) ca=$(median $cpAll)
 perFile() { echo "$1" | awk '{ printf "%.3f ms", $1 }'; }
 
 echo "1 GiB copy, median of $rounds (seconds):"
@@ -143,7 +133,7 @@ echo "  cp, once per file            $(perFile "$ce")"
 echo "  cp, once for all             $(perFile "$ca")"
 echo "  C / cp per file              $(ratio "$kn" "$ce")"
 if [ -n "$shm" ]; then
-  xk=$(median "$crossKey") xc=$(median "$crossCp")
+  xk=$(median $crossKey) xc=$(median $crossCp)
   echo "1 GiB from /dev/shm to the disk, median of $rounds (seconds):"
   echo "  C, key to listing            $xk"
   echo "  cp                           $xc"

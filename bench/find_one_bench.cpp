@@ -10,29 +10,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "timing.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-}  // namespace
+using timing::Clock;
+using timing::median;
+using timing::millisecondsSince;
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -58,14 +46,14 @@ int main(int argc, char** argv) {
     for (int round = 0; round < Rounds; ++round) {
         auto start = Clock::now();
         if (findFirst(own.c_str(), 0xFF, &record) != 0) return 1;
-        ownTimes.push_back(millisecondsOf(start));
+        ownTimes.push_back(millisecondsSince(start));
         start = Clock::now();
         if (findFirst(alias.c_str(), 0xFF, &record) != 0) return 1;
-        aliasTimes.push_back(millisecondsOf(start));
+        aliasTimes.push_back(millisecondsSince(start));
         start = Clock::now();
         struct stat facts;
         if (stat(hostPath.c_str(), &facts) != 0) return 1;
-        floorTimes.push_back(millisecondsOf(start));
+        floorTimes.push_back(millisecondsSince(start));
     }
     std::printf("findFirst of one name among %zu entries, median of %d interleaved rounds:\n",
                 listed.size(), Rounds);

@@ -7,13 +7,11 @@
 # case for short names: every one needs an alias, and they crowd the same
 # tails. The folder is removed afterwards.
 set -e
-build=$(cd "${1:?usage: find_vs_ls.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/lib/common.sh"
 tool="$build/bench/find_bench"
-[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+built "$tool"
 
-folder=$(mktemp -d /tmp/jox-find-bench-XXXXXX)
-trap 'rm -rf "$folder"' EXIT
-trap 'exit 1' INT TERM
+scratch_folder jox-find-bench
 seq -f "holiday photo %06g.jpeg" 1 100000 | (cd "$folder" && xargs -d '\n' touch)
 
 # Runs a command, prints "SECONDS PEAK_KIB".
@@ -44,12 +42,9 @@ echo "$find_ $ls_" | awk '{ printf "  ls time / find_bench time: %.2f\n", $3 / $
 
 if command -v tmux > /dev/null && [ -x "$build/jox" ]; then
   socket="jox-find-bench-$$"
-  # A configuration of the user's on a drive of its own, so that jox does
-  # not ask where the file is.
+  # A configuration of the user's on a drive of its own.
   config=$(mktemp -d /tmp/jox-find-bench-config-XXXXXX)
-  mkdir "$config/jox"
-  head -c 2448 /dev/zero > "$config/jox/jox15.cfg"
-  chmod 600 "$config/jox/jox15.cfg"
+  user_configuration "$config"
   tmux -L "$socket" new-session -d -x 100 -y 30 \
     "cd $folder && exec env JOX_DRIVES=C=$folder,Z=$config XDG_CONFIG_HOME=$config $build/jox"
   tries=0

@@ -11,8 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,32 +24,26 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
+#include "timing.h"
 #include "view/refresh.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using timing::Clock;
+using timing::median;
+using timing::millisecondsSince;
 
 double timeKey(uint16_t key) {
     auto start = Clock::now();
     handleKey(key);
-    return millisecondsOf(start);
+    return millisecondsSince(start);
 }
 
 double timeStat(const std::string& path) {
     auto start = Clock::now();
     struct stat facts;
     if (stat(path.c_str(), &facts) != 0) std::exit(1);
-    return millisecondsOf(start);
+    return millisecondsSince(start);
 }
 
 void report(const char* what, const std::vector<double>& times, double paint) {
@@ -75,7 +67,7 @@ int main(int argc, char** argv) {
     std::strcpy(directory.fileMask, "*.*");
     auto start = Clock::now();
     redo({.redo = Redo::ListingFromTop});
-    double paint = millisecondsOf(start);
+    double paint = millisecondsSince(start);
     if (directory.lastIndex < 1000) {
         std::fprintf(stderr, "keys_bench: %s holds too few entries\n", argv[1]);
         return 1;

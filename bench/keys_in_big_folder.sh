@@ -4,11 +4,9 @@
 # paint of the listing and one stat, and Down after another program changed
 # the folder.
 set -e
-build=$(cd "${1:?usage: keys_in_big_folder.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/lib/common.sh"
 tool="$build/bench/keys_bench"
-[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
-folder=$(mktemp -d /tmp/jox-keys-XXXXXX)
-trap 'rm -rf "$folder"' EXIT
-trap 'exit 1' INT TERM
-(cd "$folder" && seq -f 'file%06g.txt' 0 99999 | xargs touch)
+built "$tool"
+scratch_folder jox-keys
+numbered_files "$folder" 100000
 "$tool" "$folder"

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
+#include "timing.h"
 #include "view/refresh.h"
 
 namespace {
@@ -50,11 +50,6 @@ int64_t readStamp(const std::string& file) {
     int64_t value = 0;
     in >> value;
     return value;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void firstPaint() {
@@ -118,7 +113,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    double paint = median(paints), key = median(toChild), way = median(back);
+    double paint = timing::median(paints), key = timing::median(toChild), way = timing::median(back);
     std::printf("%d entries, medians of %d rounds:\n", Entries, Rounds);
     std::printf("  first paint (scan into a new table, page)  %8.2f ms\n", paint / 1e6);
     std::printf("  command key to the child running          %8.2f ms  %.2f x the first paint\n", key / 1e6,

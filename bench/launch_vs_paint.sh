@@ -6,7 +6,7 @@
 # the same run: launch_bench, medians of 15 interleaved rounds, as ratios.
 # Fails when either takes more than 1.5 times the first paint.
 set -e
-build=${1:?usage: launch_vs_paint.sh BUILD_DIR}
+. "$(dirname "$0")/lib/common.sh"
 tool="$build/bench/launch_bench"
-[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+built "$tool"
 "$tool"

@@ -16,14 +16,12 @@
 #   - peak memory (VmHWM) in the 100,000-entry folders.
 # ROUNDS in the environment sets another number of rounds.
 set -e
-build=$(cd "${1:?usage: startup_vs_peers.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/lib/common.sh"
 jox="$build/jox"
 floor="$build/bench/bare_floor"
 marker="$build/bench/mark_dos_attrib"
 rounds=${ROUNDS:-7}
-for tool in "$jox" "$floor" "$marker"; do
-  [ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
-done
+built "$jox" "$floor" "$marker"
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 
 for peer in nnn mc; do
@@ -37,7 +35,7 @@ for peer in nnn mc; do
   command -v "$peer" >/dev/null 2>&1 || echo "$peer is missing: skipped"
 done
 
-folder=$(mktemp -d /tmp/jox-startup-bench-XXXXXX)
+scratch_folder jox-startup-bench
 socket="jox-startup-bench-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -49,15 +47,13 @@ trap 'exit 1' INT TERM
 
 # jox starts with a configuration of the user's, found where the lookup
 # ends (every slot empty), so that it does not ask where the file is.
-mkdir -p "$folder/config/jox"
-head -c 2448 /dev/zero > "$folder/config/jox/jox15.cfg"
-chmod 600 "$folder/config/jox/jox15.cfg"
+user_configuration "$folder/config"
 
 # e10000, e100000: empty files; a100000: the same with a record each;
 # e100000/small: 10 files in a folder beside 100,000 others.
 for count in 10000 100000; do
   mkdir "$folder/e$count"
-  (cd "$folder/e$count" && seq -f 'file%06g.txt' 0 $((count - 1)) | xargs touch)
+  numbered_files "$folder/e$count" "$count"
 done
 cp -a "$folder/e100000" "$folder/a100000"
 "$marker" "$folder/a100000" 0x20 >/dev/null
@@ -86,8 +82,6 @@ pane_pid() { tmux_ display -p -t bench '#{pane_pid}'; }
 switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$1/status"; }
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 programs="jox bare_floor"
 command -v nnn >/dev/null 2>&1 && programs="$programs nnn"
@@ -175,9 +169,8 @@ if [ "$cpus" -gt 2 ]; then
 fi
 
 median_of() {  # median_of LABEL CASE PROGRAM
-  awk -v l="$1" -v c="$2" -v p="$3" '$1 == l && $2 == c && $3 == p { print $4 }' "$runs" | median
+  median $(awk -v l="$1" -v c="$2" -v p="$3" '$1 == l && $2 == c && $3 == p { print $4 }' "$runs")
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "") printf "%.2f", a / b; else print "-" }'; }
 
 report() {  # report LABEL TITLE
   echo "first whole screen, $2 (medians of $rounds interleaved rounds, ms):"

@@ -4,7 +4,6 @@
 // tree_removal_vs_rm.sh times it beside rm -rf of the same tree.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
+#include "timing.h"
 #include "view/refresh.h"
 #include "view/selection.h"
 
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
         moveDown();
     }
     int32_t listed = directory.lastIndex;
-    auto start = std::chrono::steady_clock::now();
+    auto start = timing::Clock::now();
     handleKey(keys::ascii('d'));
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds = timing::secondsSince(start);
     if (directory.lastIndex != listed - 1) {
         std::fprintf(stderr, "tree_removal_bench: %s was not removed\n", argv[2]);
         return 1;

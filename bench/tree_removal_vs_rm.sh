@@ -7,14 +7,12 @@
 # changing from round to round; the medians of 5 rounds are reported, with
 # their ratio. The trees are removed afterwards.
 set -e
-build=$(cd "${1:?usage: tree_removal_vs_rm.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/lib/common.sh"
 tool="$build/bench/tree_removal_bench"
-[ -x "$tool" ] || { echo "no $tool: build with make bench" >&2; exit 1; }
+built "$tool"
 rounds=5
 
-work=$(mktemp -d /tmp/jox-removal-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM
+scratch_folder jox-removal-bench
 
 # make_tree DIR FOLDERS FILES_EACH: FOLDERS folders of FILES_EACH empty
 # files in DIR, or FILES_EACH files in DIR itself when FOLDERS is 0.
@@ -28,39 +26,29 @@ make_tree() {
   fi
 }
 
-seconds_of() {
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo "$start $end" | awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }'
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # measure LABEL FOLDERS FILES_EACH
 measure() {
-  : > "$work/jox.times"
-  : > "$work/rm.times"
+  : > "$folder/jox.times"
+  : > "$folder/rm.times"
   round=1
   while [ $round -le $rounds ]; do
-    mkdir "$work/listing"
-    make_tree "$work/listing/tree" "$2" "$3"
-    make_tree "$work/peer" "$2" "$3"
+    mkdir "$folder/listing"
+    make_tree "$folder/listing/tree" "$2" "$3"
+    make_tree "$folder/peer" "$2" "$3"
     sync
     if [ $((round % 2)) -eq 1 ]; then
-      "$tool" "$work/listing" TREE >> "$work/jox.times"
-      seconds_of rm -rf "$work/peer" >> "$work/rm.times"
+      "$tool" "$folder/listing" TREE >> "$folder/jox.times"
+      seconds_of rm -rf "$folder/peer" >> "$folder/rm.times"
     else
-      seconds_of rm -rf "$work/peer" >> "$work/rm.times"
-      "$tool" "$work/listing" TREE >> "$work/jox.times"
+      seconds_of rm -rf "$folder/peer" >> "$folder/rm.times"
+      "$tool" "$folder/listing" TREE >> "$folder/jox.times"
     fi
-    rm -rf "$work/listing"
+    rm -rf "$folder/listing"
     round=$((round + 1))
   done
-  jox=$(median < "$work/jox.times")
-  rm_=$(median < "$work/rm.times")
-  echo "$1: jox $jox s, rm -rf $rm_ s" |
-    awk -v j="$jox" -v r="$rm_" '{ printf "  %s, jox / rm -rf %.2f\n", $0, j / r }'
+  jox=$(median $(cat "$folder/jox.times"))
+  rm_=$(median $(cat "$folder/rm.times"))
+  echo "  $1: jox $jox s, rm -rf $rm_ s, jox / rm -rf $(ratio "$jox" "$rm_")"
 }
 
 echo "Removing a tree, medians of $rounds interleaved rounds:"

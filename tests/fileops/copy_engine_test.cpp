@@ -445,11 +445,7 @@ TEST_F(CopyEngine, InStepsTheCopyTellsHowFarItHasComeAndAppearsOnlyAtTheEnd) {
 
 // ---------------------------------------------------------------- what the copy is
 
-struct Umask {
-    explicit Umask(mode_t mask) : old(umask(mask)) {}
-    ~Umask() { umask(old); }
-    mode_t old;
-};
+using hostfiles::Umask;
 
 TEST_F(CopyEngine, TheCopyIsANewFileWithTheBytesOnly) {
     Umask newFiles(022);

@@ -3,12 +3,10 @@
 # make install puts in place, under /usr, depends on ncursesw, and the jox
 # taken out of it runs.
 set -u
+. "$(dirname "$0")/checks.sh"
 build=$1
 version=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+scratch_folder
 
 (cd "$build" && cpack -G DEB -B "$dir" >"$dir/cpack.log" 2>&1) || { cat "$dir/cpack.log" >&2; exit 1; }
 deb=$dir/jox_${version}_$(dpkg --print-architecture).deb
@@ -38,5 +36,4 @@ shipped=$(setsid -w "$dir/root/usr/bin/jox" --version </dev/null 2>&1)
 [ "$shipped" = "jox $version" ] || fail "the packaged jox says: $shipped"
 cmp -s "$dir/root/usr/share/jox/jox15.cfg" "$build/jox15.cfg" || fail "the packaged jox15.cfg differs"
 
-[ "$failures" = 0 ] && echo "Debian package: all passed"
-exit "$failures"
+finish "Debian package"

@@ -11,13 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/tmux_session.h"
-#include "support/user_configuration.h"
+#include "support/host_files.h"
+#include "support/jox_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -40,13 +39,6 @@ const InstalledFile InstalledFiles[] = {
     {"share/jox/jox.fish", "contrib/jox.fish", false, 0644},
     {"share/jox/jox15.cfg", "jox15.cfg", true, 0644},
 };
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string quoted(const std::string& text) {
     std::string out = "'";
@@ -87,12 +79,8 @@ protected:
     }
 
     void startInstalled(const std::vector<std::string>& arguments, const std::string& folder, int height) {
-        TmuxStart how;
-        how.command = {(prefix / "bin/jox").string()};
+        TmuxStart how = fixture::joxStart((prefix / "bin/jox").string(), "C=" + folder, folder, configuration);
         how.command.insert(how.command.end(), arguments.begin(), arguments.end());
-        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
-                           {"XDG_CONFIG_HOME", configuration.home()}};
-        how.workingDirectory = folder;
         how.height = height;
         std::string error;
         ASSERT_TRUE(startTmux(&session, how, &error)) << error;
@@ -113,7 +101,7 @@ TEST_F(Install, PutsEachFileInItsPlace) {
         EXPECT_EQ(facts.st_mode & 07777, file.mode) << file.path;
         if (file.fromBuild && std::string(file.path) == "bin/jox") continue;  // may be stripped
         fs::path source = fs::path(file.fromBuild ? JOX_BUILD_DIR : JOX_SOURCE_DIR) / file.source;
-        EXPECT_EQ(contents(installed), contents(source)) << file.path;
+        EXPECT_EQ(hostfiles::contentsOf(installed), hostfiles::contentsOf(source)) << file.path;
     }
 }
 

@@ -2,9 +2,8 @@
 # man_page_test.sh JOX.1: the manual page passes both roff checkers without a
 # word and renders with man.
 set -u
+. "$(dirname "$0")/checks.sh"
 page=$1
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff failed"
 [ -z "$warnings" ] || fail "groff: $warnings"
@@ -20,5 +19,4 @@ printf '%s\n' "$rendered" | grep -q '^NAME' || fail "man -l: no NAME section"
 # Nothing in the page leaves its 80 columns.
 printf '%s\n' "$rendered" | awk 'length($0) > 80 { bad = 1 } END { exit bad }' || fail "man -l: a line past 80 columns"
 
-[ "$failures" = 0 ] && echo "manual page: all passed"
-exit "$failures"
+finish "manual page"

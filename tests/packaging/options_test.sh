@@ -3,12 +3,10 @@
 # answered with no terminal at all (no controlling terminal, standard input
 # and output files): jox never reaches for the screen to answer them.
 set -u
+. "$(dirname "$0")/checks.sh"
 jox=$1
 version=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+scratch_folder
 
 # Runs jox with the arguments; its status in $status, its output in $dir/out
 # and $dir/err.
@@ -65,5 +63,4 @@ refused - -
 refused -z somewhere -z
 refused -x -x --help
 
-[ "$failures" = 0 ] && echo "options: all passed"
-exit "$failures"
+finish "options"

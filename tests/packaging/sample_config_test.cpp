@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "launcher/command_table.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "support/fixture.h"
+#include "support/host_files.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -22,11 +21,9 @@ namespace {
 class SampleConfiguration : public fixture::DriveTest {};
 
 TEST_F(SampleConfiguration, LoadsWithoutAMessage) {
-    std::ifstream in(JOX_BUILD_DIR "/jox15.cfg", std::ios::binary);
-    std::stringstream sample;
-    sample << in.rdbuf();
-    ASSERT_EQ(sample.str().size(), 2448u);
-    drive.fileWith("jox15.cfg", sample.str());
+    const std::string sample = hostfiles::contentsOf(JOX_BUILD_DIR "/jox15.cfg");
+    ASSERT_EQ(sample.size(), 2448u);
+    drive.fileWith("jox15.cfg", sample);
     ASSERT_EQ(chmod(drive.host("jox15.cfg").c_str(), 0644), 0);
     setenv("XDG_CONFIG_HOME", drive.root().c_str(), 1);
     startIn();
@@ -36,7 +33,7 @@ TEST_F(SampleConfiguration, LoadsWithoutAMessage) {
         EXPECT_EQ(fixture::textAt(3, 1, 16), "PATH   :  C:\\*.*") << headless::screenText();
         for (int slot = 0; slot < CommandSlots; ++slot)
             EXPECT_EQ(
-                std::memcmp(commandSlot(slot), sample.str().data() + slot * CommandSlotSize, CommandSlotSize),
+                std::memcmp(commandSlot(slot), sample.data() + slot * CommandSlotSize, CommandSlotSize),
                 0)
                 << "slot " << slot;
     });

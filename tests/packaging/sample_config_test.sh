@@ -3,13 +3,11 @@
 # records of 68 bytes its text names, read here the way a person reads the
 # text; and the tool refuses a text it cannot make a file of.
 set -u
+. "$(dirname "$0")/checks.sh"
 tool=$1
 text=$2
 cfg=$3
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+scratch_folder
 
 slot_of() {
   i=0
@@ -70,5 +68,4 @@ refuses "no flags" 'Space ls\n' 1
 refuses "66 characters" "Space n n ${long}8\n" 1
 refuses "a character outside ASCII" 'Space n n l\303\251ss\n' 1
 
-[ "$failures" = 0 ] && echo "sample configuration: all passed"
-exit "$failures"
+finish "sample configuration"

@@ -2,11 +2,9 @@
 # screenshot_test.sh SCREENSHOT: the README's picture is jox's own first
 # screen in the demo folder, as a small SVG.
 set -u
+. "$(dirname "$0")/checks.sh"
 tool=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+scratch_folder
 
 "$tool" "$dir/jox.svg" || { fail "the tool failed"; exit 1; }
 svg=$dir/jox.svg
@@ -26,5 +24,4 @@ grep -q '&lt;DIR&gt;' "$svg" || fail "no <DIR>"
 size=$(wc -c <"$svg")
 [ "$size" -lt 16384 ] || fail "$size bytes"
 
-[ "$failures" = 0 ] && echo "screenshot: all passed"
-exit "$failures"
+finish "screenshot"

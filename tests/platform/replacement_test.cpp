@@ -134,11 +134,7 @@ TEST_F(Replacement, ALinkIsWrittenThroughAndStays) {
     EXPECT_EQ(namesIn(drive.host("REAL")), std::vector<std::string>{"target.txt"});
 }
 
-struct Umask {
-    explicit Umask(mode_t mask) : old(umask(mask)) {}
-    ~Umask() { umask(old); }
-    mode_t old;
-};
+using hostfiles::Umask;
 
 TEST_F(Replacement, TheReplacementStandsWhereTheOldFileStood) {
     Umask newFiles(022);

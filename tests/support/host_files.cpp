@@ -6,8 +6,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace hostfiles {
+
+std::string contentsOf(const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;

@@ -1,8 +1,10 @@
 // Host-side helpers for tests that need more of the disk than files and
-// folders: a process of its own (another user, another mount), immutable
-// files, and byte patterns compared without printing megabytes.
+// folders: a process of its own (another user, another mount), the mask of
+// new files, immutable files, a host file's bytes, and byte patterns
+// compared without printing megabytes.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +29,19 @@ int inChild(Body body) {
 // The exit code of a child that could not set up what it was to test.
 constexpr int Skipped = 77;
 
+// The file mode creation mask for the object's life, then the old one again.
+struct Umask {
+    explicit Umask(mode_t mask) : old(umask(mask)) {}
+    ~Umask() { umask(old); }
+    mode_t old;
+};
+
 // Sets or clears the immutable flag of a host file; false where the file
 // system or the process's rights do not allow it.
 bool setImmutable(const std::string& host, bool on);
+
+// The bytes of a host file; empty when it cannot be read.
+std::string contentsOf(const std::string& host);
 
 // Every name in a host folder, hidden ones too (so that a temporary file
 // left behind shows), in sorted order.

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/host_files.h"
+
 extern char** environ;
 
 namespace {
@@ -31,13 +33,6 @@ std::string quoted(const std::string& text) {
             out += c;
     }
     return out + "'";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
@@ -303,7 +298,7 @@ std::string paneFormat(const TmuxSession& session, const std::string& format) {
 int programPid(const TmuxSession& session, int timeoutMs) {
     std::string path = session.directory + "/pid";
     for (int waited = 0;; waited += PollMs) {
-        if (fileExists(path)) return std::atoi(readFile(path).c_str());
+        if (fileExists(path)) return std::atoi(hostfiles::contentsOf(path).c_str());
         if (waited >= timeoutMs) return -1;
         pollPause();
     }
@@ -312,22 +307,22 @@ int programPid(const TmuxSession& session, int timeoutMs) {
 int waitForExit(const TmuxSession& session, int timeoutMs) {
     std::string path = session.directory + "/status";
     for (int waited = 0;; waited += PollMs) {
-        if (fileExists(path)) return std::atoi(readFile(path).c_str());
+        if (fileExists(path)) return std::atoi(hostfiles::contentsOf(path).c_str());
         if (waited >= timeoutMs) return -1;
         pollPause();
     }
 }
 
-std::string typedAfterExit(const TmuxSession& session) { return readFile(session.directory + "/typed.after"); }
+std::string typedAfterExit(const TmuxSession& session) { return hostfiles::contentsOf(session.directory + "/typed.after"); }
 
 bool terminalModesRestored(const TmuxSession& session) {
-    std::string before = readFile(session.directory + "/modes.before");
-    return !before.empty() && before == readFile(session.directory + "/modes.after");
+    std::string before = hostfiles::contentsOf(session.directory + "/modes.before");
+    return !before.empty() && before == hostfiles::contentsOf(session.directory + "/modes.after");
 }
 
 std::string terminalModes(const TmuxSession& session) {
-    return "before: " + readFile(session.directory + "/modes.before") +
-           "after:  " + readFile(session.directory + "/modes.after");
+    return "before: " + hostfiles::contentsOf(session.directory + "/modes.before") +
+           "after:  " + hostfiles::contentsOf(session.directory + "/modes.after");
 }
 
 std::string paneTextAt(const TmuxSession& session, int column, int row, size_t count) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +14,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/tmux_session.h"
-#include "support/user_configuration.h"
+#include "support/host_files.h"
+#include "support/jox_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -29,50 +27,22 @@ namespace {
 
 constexpr int Magenta256 = 127, Cyan256 = 37;
 
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using hostfiles::contentsOf;
 
-class CopyKeys : public ::testing::Test {
+// The folder's "c" is drive C, its "d" drive D.
+class CopyKeys : public fixture::JoxTerminalTest {
 protected:
-    fixture::UserConfiguration configuration;
-    TmuxSession session;
-    std::string folder;  // its "c" is drive C, its "d" drive D
-
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "jox-copy-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = fs::canonical(pattern).string();
+        ASSERT_NO_FATAL_FAILURE(JoxTerminalTest::SetUp());
         fs::create_directories(folder + "/c/backup");
         fs::create_directories(folder + "/d");
         std::ofstream(folder + "/c/notes.txt") << "notes";
     }
 
-    void TearDown() override {
-        stopTmux(&session);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     void start() {
-        const char* binary = std::getenv("JOX_BINARY");
-        ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
-        TmuxStart how;
-        how.command = {binary};
-        how.environment = {
-            {"LC_ALL", "C.UTF-8"},
-            {"JOX_DRIVES", "C=" + folder + "/c,D=" + folder + "/d" + configuration.driveEntry()},
-            {"XDG_CONFIG_HOME", configuration.home()}};
-        how.workingDirectory = folder + "/c";
-        std::string error;
-        ASSERT_TRUE(startTmux(&session, how, &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(startSession(joxIn("C=" + folder + "/c,D=" + folder + "/d", folder + "/c")));
         ASSERT_TRUE(waitForText(session, "FILES  :  2")) << captureText(session);
     }
-
-    std::string textAt(int column, int row, size_t count) { return paneTextAt(session, column, row, count); }
 
     // The terminal may show a screen half sent: polls until the text stands
     // there, for at most two seconds, and gives what stands there then.
@@ -85,8 +55,6 @@ protected:
         }
         return shown;
     }
-
-    TerminalCell cellAt(int column, int row) { return paneCellAt(session, column, row); }
 
     void expectBox() {
         EXPECT_EQ(cellAt(25, 11).background, Magenta256);
@@ -103,11 +71,6 @@ protected:
         EXPECT_EQ(textAt(25, 14, 18), "         NOTES.TXT");
         expectBox();
         sendBytes(session, destination + "\r");
-    }
-
-    void quit() {
-        sendKeys(session, {"Escape"});
-        EXPECT_EQ(waitForExit(session), 0);
     }
 };
 

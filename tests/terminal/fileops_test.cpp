@@ -3,19 +3,16 @@
 // directories the shell is sent to when another folder took their names.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/tmux_session.h"
-#include "support/user_configuration.h"
+#include "support/jox_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -24,19 +21,13 @@ namespace {
 // The CGA colours in the 256-colour palette.
 constexpr int Cyan256 = 37, Red256 = 124, Magenta256 = 127;
 
-class FileKeys : public ::testing::Test {
+class FileKeys : public fixture::JoxTerminalTest {
 protected:
-    fixture::UserConfiguration configuration;
-    TmuxSession session;
-    std::string folder;
-
     // NOTES.TXT, then TREE (with a hidden folder, a read-only file and a
     // link to OUTSIDE), then OUTSIDE, each made in a tick of its own so that
     // they list in this order.
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "jox-fileops-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = fs::canonical(pattern).string();
+        ASSERT_NO_FATAL_FAILURE(JoxTerminalTest::SetUp());
         auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(12)); };
         std::ofstream(folder + "/notes.txt") << "notes";
         pause();
@@ -50,38 +41,11 @@ protected:
         pause();  // what a test makes lists after these
     }
 
-    void TearDown() override {
-        stopTmux(&session);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     void start(const std::string& in = "") {
-        const char* binary = std::getenv("JOX_BINARY");
-        ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
-        TmuxStart how;
-        how.command = {binary};
-        how.environment = {
-            {"LC_ALL", "C.UTF-8"},
-            {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
-            {"XDG_CONFIG_HOME", configuration.home()},
-            {"JOX_LASTDIR", folder + "/lastdir"}};
-        how.workingDirectory = in.empty() ? folder : folder + "/" + in;
-        std::string error;
-        ASSERT_TRUE(startTmux(&session, how, &error)) << error;
+        TmuxStart how = joxIn("C=" + folder, in.empty() ? folder : folder + "/" + in);
+        how.environment.push_back({"JOX_LASTDIR", lastDirectoryFile()});
+        startSession(how);
     }
-
-    std::string lastDirectory() {
-        std::ifstream in(folder + "/lastdir", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // `count` characters of screen row `row` from screen column `column`.
-    std::string textAt(int column, int row, size_t count) { return paneTextAt(session, column, row, count); }
-
-    TerminalCell cellAt(int column, int row) { return paneCellAt(session, column, row); }
 
     // The box of the questions and prompts: cyan on magenta, rows 11 to 17
     // from column 25 to 55.
@@ -91,11 +55,6 @@ protected:
             EXPECT_EQ(cell.background, Magenta256) << column << "," << row;
         }
         EXPECT_EQ(cellAt(31, 12).foreground, Cyan256);
-    }
-
-    void quit() {
-        sendKeys(session, {"Escape"});
-        EXPECT_EQ(waitForExit(session), 0);
     }
 };
 

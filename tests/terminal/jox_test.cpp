@@ -4,21 +4,17 @@
 // typed-ahead keys, and terminals and settings it cannot start with.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/tmux_session.h"
-#include "support/user_configuration.h"
+#include "support/jox_terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +24,8 @@ namespace {
 constexpr int Blue256 = 19;
 constexpr int Cyan256 = 37;
 
-class Jox : public ::testing::Test {
+class Jox : public fixture::JoxTerminalTest {
 protected:
-    TmuxSession session;
-    std::string folder;
-    fixture::UserConfiguration configuration;
     // Set before start: TERM in the pane, more of the environment, and the
     // program's arguments.
     std::string term = "tmux-256color";
@@ -40,9 +33,7 @@ protected:
     std::vector<std::string> arguments;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "jox-terminal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = fs::canonical(pattern).string();
+        ASSERT_NO_FATAL_FAILURE(JoxTerminalTest::SetUp());
         // Entries list in the order they were made, told apart by birth
         // times of a few milliseconds' grain: a pause between them keeps it.
         auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(12)); };
@@ -55,34 +46,15 @@ protected:
         std::ofstream(folder + "/tools/readme") << "hello";
     }
 
-    void TearDown() override {
-        stopTmux(&session);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     void start(int width = 80, int height = 25) {
-        const char* binary = std::getenv("JOX_BINARY");
-        ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
-        TmuxStart how;
-        how.command = {binary};
+        TmuxStart how = joxIn("C=" + folder, folder);
         how.command.insert(how.command.end(), arguments.begin(), arguments.end());
-        how.environment = {{"LC_ALL", "C.UTF-8"}, {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
-                           {"XDG_CONFIG_HOME", configuration.home()}, {"JOX_LASTDIR", folder + "/lastdir"}};
+        how.environment.push_back({"JOX_LASTDIR", lastDirectoryFile()});
         how.environment.insert(how.environment.end(), environment.begin(), environment.end());
         how.term = term;
         how.width = width;
         how.height = height;
-        how.workingDirectory = folder;
-        std::string error;
-        ASSERT_TRUE(startTmux(&session, how, &error)) << error;
-    }
-
-    std::string lastDirectory() {
-        std::ifstream in(folder + "/lastdir", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        startSession(how);
     }
 
     // Row `row` of the listing's first column shows the bar.
