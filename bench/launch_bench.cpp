@@ -54,9 +54,7 @@ int64_t readStamp(const std::string& file) {
 
 void firstPaint() {
     releaseEntryTable();
-    Outcome outcome{.redo = Redo::ListingFromTop};
-    std::strcpy(outcome.maskWhenEmpty, "*.*");
-    redo(outcome);
+    redo(rescanOrAllFiles(Redo::ListingFromTop));
 }
 
 }  // namespace

@@ -23,12 +23,7 @@ int destinationDrive(const char* destination) {
 // the destination on it then decides.
 uint64_t freeBytes(int drive) {
     FreeSpace space = getFreeSpace(drive);
-    if (space.sectorsPerCluster == 0xFFFF) return UINT64_MAX;
-    uint64_t clusterBytes, bytes;
-    if (__builtin_mul_overflow(uint64_t{space.bytesPerSector}, uint64_t{space.sectorsPerCluster}, &clusterBytes) ||
-        __builtin_mul_overflow(space.availableClusters, clusterBytes, &bytes))
-        return UINT64_MAX;
-    return bytes;
+    return space.sectorsPerCluster == UnreadableDrive ? UINT64_MAX : freeBytesOf(space);
 }
 
 // Closes what is open; the replacement, unless committed, goes with

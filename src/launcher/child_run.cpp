@@ -11,6 +11,7 @@
 #include "ui/line_editor.h"
 #include "ui/popup.h"
 #include "ui/screen_at_start.h"
+#include "view/refresh.h"
 
 void leaveListing(ChildRun* run) {
     releaseEntryTable();
@@ -18,10 +19,7 @@ void leaveListing(ChildRun* run) {
 }
 
 void askForParameters(char* parameters, int maxLength) {
-    openPopup(PopupKind::InputLine);
-    writeText("\r  Enter parameters :  ");
-    editLine(0, parameters, maxLength);
-    closePopup();
+    promptInLine("\r  Enter parameters :  ", parameters, maxLength);
 }
 
 void handScreenToChild(ChildRun* run) {
@@ -56,9 +54,7 @@ Outcome returnFromChild(const ChildRun& run) {
     clearWindow();
     rebuildCurrentPath();
     bool moved = std::strcmp(directory.currentPath, run.pathBefore) != 0;
-    Outcome outcome{.redo = moved ? Redo::ListingFromTop : Redo::Listing,
-                    .strays = StrayKeys::Reset,
-                    .keyTimeRenewed = true};
-    copyText(outcome.maskWhenEmpty, MaskSize, "*.*");
+    Outcome outcome = rescanOrAllFiles(moved ? Redo::ListingFromTop : Redo::Listing, StrayKeys::Reset);
+    outcome.keyTimeRenewed = true;
     return outcome;
 }

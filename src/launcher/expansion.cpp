@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t ExpansionEnd = 200;
-constexpr size_t InterpreterLineLimit = 123;
 
 bool isSubstitution(const char* at) { return at[0] == '%' && at[1] >= 'A' && at[1] <= 'E'; }
 
@@ -88,7 +87,7 @@ Expansion expandCommand(const char* command, const char* selectedName, const cha
             at += 1;
         }
     }
-    if (builder.full || line->composedLength > InterpreterLineLimit) return Expansion::TooLong;
+    if (builder.full || line->composedLength > CommandLineMost) return Expansion::TooLong;
     return Expansion::Ready;
 }
 

@@ -113,20 +113,30 @@ int removeDirectory(const char* path);  // empty directories only
 // and nothing is removed).
 int removeDirectoryTree(const char* path);
 int changeDirectory(const char* path);
-// A symbolic link (or anything that is not a real directory) never counts
-// here, so a tree removal can refuse to descend through one.
+// Whether the path names a directory itself; a symbolic link to one does
+// not count.
 bool isRealDirectory(const char* path);
 int getCurrentDirectory(char* buffer);  // 65 bytes; no drive, no leading backslash
 int getCurrentDrive();                  // 0 is A
 int selectDrive(int drive);             // 0 or -1 (a drive that is not mapped)
 
+constexpr uint32_t UnreadableDrive = 0xFFFF;  // sectors per cluster of a drive that cannot be read
 struct FreeSpace {
     uint64_t availableClusters;
     uint64_t totalClusters;
     uint32_t bytesPerSector;
-    uint32_t sectorsPerCluster;  // 0xFFFF when the drive cannot be read
+    uint32_t sectorsPerCluster;  // UnreadableDrive when the drive cannot be read
 };
 FreeSpace getFreeSpace(int drive);  // 1 is A
+// The bytes free of a readable drive, the product of its figures (the
+// largest number where that product does not fit).
+inline uint64_t freeBytesOf(const FreeSpace& space) {
+    uint64_t clusterBytes, bytes;
+    if (__builtin_mul_overflow(uint64_t{space.bytesPerSector}, uint64_t{space.sectorsPerCluster}, &clusterBytes) ||
+        __builtin_mul_overflow(space.availableClusters, clusterBytes, &bytes))
+        return UINT64_MAX;
+    return bytes;
+}
 
 // Full DOS path of the first match: the current directory, then each PATH
 // folder in order. 0 and the path in buffer (67 bytes), or -1.
@@ -303,6 +313,8 @@ int runProgram(const char* path, const char* argument);
 // Whether runProgram can start the file as a program although its
 // extension does not say so: a regular file the user may execute.
 bool isUserProgram(const char* path);
+// The longest command line the interpreter takes, as the user wrote it.
+constexpr size_t CommandLineMost = 123;
 // Runs the command line through the command interpreter (COMSPEC, else
 // /bin/sh) and waits. 0, or -1 with lastRunError() telling why; a line
 // longer than the host can hand over is TooLong. When the interpreter ends

@@ -63,11 +63,7 @@ void measureEntryTable() {
     releaseEntryTable();
 }
 
-void paintFirstListing() {
-    Outcome first{.redo = Redo::ListingFromTop};
-    copyText(first.maskWhenEmpty, MaskSize, "*.*");
-    redo(first);
-}
+void paintFirstListing() { redo(rescanOrAllFiles(Redo::ListingFromTop)); }
 
 int exitToShell() {
     releaseEntryTable();

@@ -78,3 +78,9 @@ void reportNoTableMemory() {
     writeLine("\n\n      Cannot allocate sufficient memory from heap !\n\n");
     waitSeconds(5);
 }
+
+Outcome rescanOrAllFiles(Redo redo, StrayKeys strays) {
+    Outcome outcome{.redo = redo, .strays = strays};
+    copyText(outcome.maskWhenEmpty, MaskSize, "*.*");
+    return outcome;
+}

@@ -7,6 +7,9 @@
 #include "core/outcome.h"
 
 void redo(const Outcome& outcome);
+// An outcome that rescans, and lists every file ("*.*") where the mask
+// lists nothing: the first listing, and the listing after a child.
+Outcome rescanOrAllFiles(Redo redo, StrayKeys strays = StrayKeys::Unchanged);
 // Tells the user that no table could be reserved, on standard output, and
 // gives them time to read it.
 void reportNoTableMemory();

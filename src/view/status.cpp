@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint8_t HeaderAttribute = colours(Black, Cyan);
-constexpr uint32_t UnreadableDrive = 0xFFFF;
 
 // In a subdirectory record 0 is the parent entry, which is not a file of its own.
 int32_t filesCounted() {
@@ -25,7 +24,7 @@ int32_t filesCounted() {
 
 void showStatus() {
     FreeSpace space = getFreeSpace(getCurrentDrive() + 1);
-    unsigned long long freeBytes = space.availableClusters * space.bytesPerSector * space.sectorsPerCluster;
+    unsigned long long freeBytes = freeBytesOf(space);
 
     setWindow(1, 1, 80, 2);
     setAttribute(HeaderAttribute);

@@ -29,7 +29,7 @@ inline std::string tableBytes() {
 }
 
 // Screen text without the blanks after it.
-inline std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+using fixture::trimmed;
 
 class LauncherTest : public fixture::DriveTest {
 protected:
@@ -45,9 +45,7 @@ protected:
         ASSERT_EQ(createCommandTable(), 0);
         screenAtStart.startupVideoMode = getScreenInfo().videoMode;
         std::strcpy(directory.fileMask, mask);
-        Outcome first{.redo = Redo::ListingFromTop};
-        std::strcpy(first.maskWhenEmpty, "*.*");
-        redo(first);
+        redo(rescanOrAllFiles(Redo::ListingFromTop));
     }
 
     static void setSlot(int slot, const char* text, char ask = 'n', char pause = 'n') {

@@ -211,7 +211,7 @@ TEST_F(Processes, TheInterpreterIsComspecWhenSet) {
 const char* const AwkwardNames[] = {
     "my file.txt", "it's $1;.txt", "`touch ran`", "$(touch ran)", "a\"b\\c", "new\nline", "tab\there",
     "semi;colon&amp|pipe>", "*", "-rf", "caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC", "\xFF\xFE bad utf8",
-    "\xCE\xB2" "eta",  // a Greek beta, which code page 437 only has the look of
+    ("\xCE\xB2" "eta"),  // a Greek beta, which code page 437 only has the look of
 };
 
 TEST_F(Processes, AWordForTheShellNamesItsFileAndRunsNothing) {

@@ -20,10 +20,7 @@ using fixture::textAt;
 using headless::pushCheck;
 using headless::pushKey;
 
-std::string pathLine() {
-    std::string row = textAt(3, 1, 42);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
-}
+std::string pathLine() { return fixture::trimmed(textAt(3, 1, 42)); }
 
 class Startup : public fixture::DriveTest {
 protected:

@@ -160,4 +160,6 @@ void paintPattern() {
 
 std::string textAt(int column, int row, int count) { return headless::rowText(row).substr(column - 1, count); }
 
+std::string trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+
 }  // namespace fixture

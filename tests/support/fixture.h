@@ -89,5 +89,7 @@ std::string cellsOf(int left, int top, int right, int bottom);
 void paintPattern();
 // `count` characters of a screen row from `column` on.
 std::string textAt(int column, int row, int count);
+// The text without the blanks at its end.
+std::string trimmed(const std::string& text);
 
 }  // namespace fixture

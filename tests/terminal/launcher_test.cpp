@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/tmux_session.h"
 #include "support/user_configuration.h"
+#include "support/host_files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +25,7 @@ namespace {
 
 constexpr int Blue256 = 19;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using hostfiles::contentsOf;
 
 // The table with these commands in the slots given; every other slot empty.
 struct SlotText {
@@ -116,7 +111,7 @@ TEST_F(Launcher, ACommandKeyGivesTheTerminalToTheChildAndTakesItBack) {
     EXPECT_EQ(screen.find("FILES  :"), std::string::npos) << "the child has the user's own screen";
     EXPECT_EQ(pane("#{alternate_on}"), "0");
     EXPECT_EQ(pane("#{cursor_flag}"), "1");
-    std::string modes = readFile(folder + "/modes.txt");
+    std::string modes = contentsOf(folder + "/modes.txt");
     EXPECT_NE(modes.find("icanon"), std::string::npos) << modes;
     for (const char* off : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"})
         EXPECT_EQ(modes.find(off), std::string::npos) << off << " in " << modes;
@@ -181,7 +176,7 @@ TEST_F(Launcher, TheEditorSavesWhatWasTypedByteForByte) {
     std::string expected = before;
     expected.replace(0, 10, "echo saved");
     expected[66] = 'y';
-    std::string saved = readFile(configuration.file());
+    std::string saved = contentsOf(configuration.file());
     EXPECT_EQ(saved.size(), fixture::ConfigurationBytes);
     EXPECT_EQ(saved, expected);
     expectTerminalGivenBack();

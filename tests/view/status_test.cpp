@@ -21,7 +21,7 @@ using fixture::textAt;
 using headless::pushCheck;
 using viewfixture::uniformAttribute;
 
-std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+using fixture::trimmed;
 std::string headerRow(int row) { return trimmed(headless::rowText(row)); }
 
 class Header : public fixture::DriveTest {};

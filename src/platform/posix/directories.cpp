@@ -19,7 +19,7 @@ int changeDirectory(const char* path) {
 
 FreeSpace getFreeSpace(int drive) {
     constexpr uint32_t SectorBytes = 512;
-    FreeSpace space{0, 0, 0, 0xFFFF};
+    FreeSpace space{0, 0, 0, UnreadableDrive};
     int index = drive == 0 ? currentDrive() : drive - 1;
     struct statvfs facts;
     if (!driveMapped(index) || statvfs(driveRoot(index), &facts) != 0) return space;

@@ -32,7 +32,6 @@ extern char** environ;
 namespace {
 
 constexpr size_t ArgumentLimit = 100;
-constexpr size_t BatchLineLimit = 123;  // the name, a blank and the parameters
 
 RunError lastError = RunNotFound;
 
@@ -219,7 +218,7 @@ int runCommandLine(const char* command) { return runThroughInterpreter(hostText(
 // The batch file is read by the interpreter itself, as the design's
 // interpreter read one, so that a change of directory in it comes back.
 int runBatchFile(const char* path, const char* parameters) {
-    if (std::strlen(path) + 1 + std::strlen(parameters) > BatchLineLimit) {
+    if (std::strlen(path) + 1 + std::strlen(parameters) > CommandLineMost) {  // the name, a blank and the parameters
         lastError = RunTooLong;
         return -1;
     }
