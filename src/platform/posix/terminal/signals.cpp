@@ -1,6 +1,7 @@
-// A dying process may do only async-signal-safe work: write bytes prepared
-// in advance, drop what was typed ahead and set the saved terminal modes,
-// then die of the same signal.
+// A dying process may do only async-signal-safe work: remove the hidden
+// file of a replacement being written, write bytes prepared in advance,
+// drop what was typed ahead and set the saved terminal modes, then die of
+// the same signal.
 #include "platform/posix/terminal/signals.h"
 
 #include <fcntl.h>
@@ -9,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/posix/removed_on_death.h"
 
 namespace {
 
@@ -27,9 +30,10 @@ alignas(16) char signalStack[64 * 1024];
 
 // Signals whose default ends the process and that come from outside: one
 // the user's shell ignores (nohup, a pipeline's SIGPIPE) stays ignored.
-const int endingSignals[] = {SIGTERM, SIGHUP,   SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
-                             SIGUSR2, SIGXCPU,  SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,
-                             SIGSTKFLT};
+// SIGXFSZ is not among them: the program ignores it, so that a write past
+// the file size limit fails instead.
+const int endingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+                             SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,   SIGSTKFLT};
 // Signals of a fault in the program itself (SIGTRAP and SIGSYS too: a
 // breakpoint, a forbidden system call), run on the handler's own stack.
 const int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -54,6 +58,7 @@ void writeAll(const char* bytes, int length) {
 }
 
 void onDeadlySignal(int signal) {
+    removeOnDeath();
     if (screenHeld)
         writeAll(screenRestoreBytes, screenRestoreLength);
     else if (modesChanged)
