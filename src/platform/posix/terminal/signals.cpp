@@ -1,7 +1,6 @@
-// A dying process may do only async-signal-safe work: remove the hidden
-// file of a replacement being written, write bytes prepared in advance,
-// drop what was typed ahead and set the saved terminal modes, then die of
-// the same signal.
+// A dying process may do only async-signal-safe work: write bytes prepared
+// in advance, drop what was typed ahead and set the saved terminal modes,
+// then die of the same signal.
 #include "platform/posix/terminal/signals.h"
 
 #include <fcntl.h>
@@ -58,6 +57,7 @@ void writeAll(const char* bytes, int length) {
 }
 
 void onDeadlySignal(int signal) {
+    // The hidden file of a copy or a save under way, which no listing shows.
     removeOnDeath();
     if (screenHeld)
         writeAll(screenRestoreBytes, screenRestoreLength);
