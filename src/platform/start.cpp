@@ -1,5 +1,6 @@
 // The life of the process: the platform is started once and every way out
 // gives the terminal back.
+#include <csignal>
 #include <cstdio>
 
 #include "platform/console_state.h"
@@ -9,6 +10,11 @@
 #include "platform/posix/heap.h"
 
 void platformStart() {
+    // A write past the file size limit (ulimit -f) fails as one onto a full
+    // disk does, instead of ending the program: a copy or a save then
+    // reports it and takes its hidden file away. A child gets the default
+    // back when it starts.
+    std::signal(SIGXFSZ, SIG_IGN);
     deviceStart();
     startConsole();
     forgetPendingKey();

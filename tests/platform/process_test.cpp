@@ -97,10 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(Processes, AChildStartsWithDefaultSignalsAndTheProgramKeepsItsOwn) {
-    program("work/killself.exe", "#!/bin/sh\nkill -INT $$\nexit 0\n");
+    program("work/killself.exe", "#!/bin/sh\nulimit -c 0\nkill -$1 $$\nexit 0\n");
     auto previous = std::signal(SIGINT, SIG_IGN);
-    EXPECT_EQ(runProgram("KILLSELF.EXE", ""), 128 + SIGINT);
+    EXPECT_EQ(runProgram("KILLSELF.EXE", "INT"), 128 + SIGINT);
     EXPECT_EQ(std::signal(SIGINT, previous), SIG_IGN);
+    // The platform ignores the file size limit's signal for itself alone.
+    struct sigaction fileSize;
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &fileSize), 0);
+    EXPECT_EQ(fileSize.sa_handler, SIG_IGN);
+    EXPECT_EQ(runProgram("KILLSELF.EXE", "XFSZ"), 128 + SIGXFSZ);
 }
 
 TEST_F(Processes, ACommandLineRunsThroughTheShellWithTheEnvironment) {

@@ -1,9 +1,13 @@
 // C and M of the real program in a real terminal: into another folder and
-// onto another drive, the failure box as the terminal shows it, and the
-// progress of a copy slowed down to a pace the user can watch.
+// onto another drive, the failure box as the terminal shows it, the
+// progress of a copy slowed down to a pace the user can watch, and what a
+// copy leaves when a file size limit or a signal stops it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@ namespace {
 constexpr int Magenta256 = 127, Cyan256 = 37;
 
 using hostfiles::contentsOf;
+using hostfiles::namesIn;
 
 // The folder's "c" is drive C, its "d" drive D.
 class CopyKeys : public fixture::JoxTerminalTest {
@@ -39,8 +44,11 @@ protected:
         std::ofstream(folder + "/c/notes.txt") << "notes";
     }
 
-    void start() {
-        ASSERT_NO_FATAL_FAILURE(startSession(joxIn("C=" + folder + "/c,D=" + folder + "/d", folder + "/c")));
+    // `prefix`: a program that runs jox in its own process (prlimit).
+    void start(const std::vector<std::string>& prefix = {}) {
+        TmuxStart how = joxIn("C=" + folder + "/c,D=" + folder + "/d", folder + "/c");
+        how.command.insert(how.command.begin(), prefix.begin(), prefix.end());
+        ASSERT_NO_FATAL_FAILURE(startSession(how));
         ASSERT_TRUE(waitForText(session, "FILES  :  2")) << captureText(session);
     }
 
@@ -62,16 +70,17 @@ protected:
         EXPECT_EQ(cellAt(34, 13).foreground, Cyan256);
     }
 
-    // C or M on NOTES.TXT (the entry after BACKUP), the destination typed
-    // into the box.
-    void copyNotes(const char* key, const std::string& destination) {
+    // C or M on the entry after BACKUP, `name`, the destination typed into
+    // the box.
+    void copySecond(const char* key, const std::string& name, const std::string& destination) {
         sendKeys(session, {"Down", key});
         ASSERT_TRUE(waitForText(session, "Enter destination of  :")) << captureText(session);
         EXPECT_EQ(textAt(25, 12, 26), "   Enter destination of  :");
-        EXPECT_EQ(textAt(25, 14, 18), "         NOTES.TXT");
+        EXPECT_EQ(textAt(25, 14, 9 + name.size()), "         " + name);
         expectBox();
         sendBytes(session, destination + "\r");
     }
+    void copyNotes(const char* key, const std::string& destination) { copySecond(key, "NOTES.TXT", destination); }
 };
 
 TEST_F(CopyKeys, CCopiesIntoAnotherFolderAndOffersItNextTime) {
@@ -199,5 +208,98 @@ TEST_F(CopyKeys, ALongCopyShowsHowFarItHasCome) {
     EXPECT_EQ(captureLines(session)[15], "");
     quit();
 }
+
+// In place of NOTES.TXT, BIG.BIN of `size` bytes (a hole where `sparse`);
+// on drive D a BIG.BIN of its own that a copy there would replace.
+void replaceNotesWithBig(const std::string& folder, uint64_t size, bool sparse) {
+    fs::remove(folder + "/c/notes.txt");
+    if (sparse) {
+        std::ofstream(folder + "/c/big.bin");
+        fs::resize_file(folder + "/c/big.bin", size);
+    } else {
+        std::ofstream(folder + "/c/big.bin", std::ios::binary) << hostfiles::bytePattern(size);
+    }
+    std::ofstream(folder + "/d/big.bin") << "the old copy";
+}
+
+TEST_F(CopyKeys, ACopyPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
+    replaceNotesWithBig(folder, 1 << 20, false);
+    ASSERT_NO_FATAL_FAILURE(start({"prlimit", "--fsize=262144", "--"}));
+    ASSERT_NO_FATAL_FAILURE(copySecond("c", "BIG.BIN", "D:\\"));
+    ASSERT_TRUE(waitForText(session, "FAILED !")) << captureText(session);
+    EXPECT_EQ(textShownAt(25, 15, "   Too many write errors"), "   Too many write errors");
+    EXPECT_EQ(textShownAt(25, 16, "         in  a row !"), "         in  a row !");
+    EXPECT_EQ(namesIn(folder + "/d"), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(contentsOf(folder + "/d/big.bin"), "the old copy");
+    sendKeys(session, {"x"});
+    ASSERT_TRUE(waitForLine(session, 13, "")) << captureText(session);
+    quit();
+}
+
+// Tells when a name that begins with `prefix` is made in a folder.
+class Creation {
+public:
+    explicit Creation(const std::string& folder) : descriptor_(inotify_init1(IN_CLOEXEC)) {
+        if (descriptor_ >= 0) inotify_add_watch(descriptor_, folder.c_str(), IN_CREATE);
+    }
+    ~Creation() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    bool ready() const { return descriptor_ >= 0; }
+    bool waitFor(const std::string& prefix, int timeoutMs) {
+        alignas(inotify_event) char events[4096];
+        pollfd wait = {descriptor_, POLLIN, 0};
+        while (poll(&wait, 1, timeoutMs) == 1) {
+            ssize_t length = read(descriptor_, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int descriptor_;
+};
+
+struct EndingSignal {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const EndingSignal& ending, std::ostream* out) { *out << ending.name; }
+
+class SignalDuringCopy : public CopyKeys, public ::testing::WithParamInterface<EndingSignal> {};
+
+// The copy is held still once its hidden file is made, so that the signal
+// comes in the middle of it however fast the disk is.
+TEST_P(SignalDuringCopy, LeavesNoHiddenFileAndTheOldFileAsItWas) {
+    const EndingSignal& ending = GetParam();
+    replaceNotesWithBig(folder, uint64_t{2} << 30, true);
+    Creation made(folder + "/d");
+    ASSERT_TRUE(made.ready());
+    // No core file from the signals that would leave one.
+    ASSERT_NO_FATAL_FAILURE(start({"prlimit", "--core=0", "--"}));
+    int pid = programPid(session);
+    ASSERT_GT(pid, 0);
+    ASSERT_NO_FATAL_FAILURE(copySecond("c", "BIG.BIN", "D:\\"));
+    ASSERT_TRUE(made.waitFor(".jox-", 10000)) << captureText(session);
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    std::vector<std::string> during = namesIn(folder + "/d");
+    ASSERT_EQ(during.size(), 2u) << "the copy was over before it could be stopped";
+    ASSERT_EQ(kill(pid, ending.signal), 0);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_EQ(waitForExit(session), 128 + ending.signal);
+    EXPECT_EQ(namesIn(folder + "/d"), std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(contentsOf(folder + "/d/big.bin"), "the old copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringCopy,
+                         ::testing::Values(EndingSignal{"term", SIGTERM}, EndingSignal{"hup", SIGHUP},
+                                           EndingSignal{"int", SIGINT}, EndingSignal{"quit", SIGQUIT},
+                                           EndingSignal{"alrm", SIGALRM}, EndingSignal{"segv", SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/host_files.h"
 #include "support/tmux_session.h"
 #include "support/user_configuration.h"
-#include "support/host_files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +61,14 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
-    void start(const std::string& table) {
+    // `prefix`: a program that runs jox in its own process (prlimit).
+    void start(const std::string& table, const std::vector<std::string>& prefix = {}) {
         std::ofstream(configuration.file(), std::ios::binary | std::ios::trunc) << table;
         const char* binary = std::getenv("JOX_BINARY");
         ASSERT_NE(binary, nullptr) << "JOX_BINARY names the program";
         TmuxStart how;
-        how.command = {binary};
+        how.command = prefix;
+        how.command.push_back(binary);
         how.environment = {{"LC_ALL", "C.UTF-8"},
                            {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
                            {"XDG_CONFIG_HOME", configuration.home()}};
@@ -179,6 +181,27 @@ TEST_F(Launcher, TheEditorSavesWhatWasTypedByteForByte) {
     std::string saved = contentsOf(configuration.file());
     EXPECT_EQ(saved.size(), fixture::ConfigurationBytes);
     EXPECT_EQ(saved, expected);
+    expectTerminalGivenBack();
+}
+
+TEST_F(Launcher, ASavePastTheFileSizeLimitFailsAndLeavesTheOldFile) {
+    const std::string before = tableWith({{1, "dir", 'y', 'n'}});
+    ASSERT_NO_FATAL_FAILURE(start(before, {"prlimit", "--fsize=1000", "--"}));
+    sendKeys(session, {"Tab"});
+    ASSERT_TRUE(waitForText(session, "Use arrow keys to move")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    ASSERT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
+    sendKeys(session, {"y"});
+    ASSERT_TRUE(waitForText(session, "CAN'T DO THAT !")) << captureText(session);
+    EXPECT_EQ(contentsOf(configuration.file()), before);
+    EXPECT_EQ(hostfiles::namesIn(configuration.home() + "/jox"), std::vector<std::string>{"jox15.cfg"});
+    // A key goes back to the editor, from which the table is left unsaved.
+    sendKeys(session, {"k"});
+    ASSERT_TRUE(waitForText(session, "Change the command to be executed.")) << captureText(session);
+    sendKeys(session, {"Escape"});
+    ASSERT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
+    sendKeys(session, {"n"});
+    expectListingBack();
     expectTerminalGivenBack();
 }
 

@@ -405,13 +405,14 @@ TEST_P(ProbeWayOut, TerminalGivenBack) {
 
 WayOut bySignal(const char* name, int signal) { return WayOut{name, nullptr, signal, 128 + signal}; }
 
-// Every signal whose default action ends a process; the child's terminal
-// keys (INT, QUIT) are the child's while it runs.
+// Every signal whose default action ends a process, but SIGXFSZ, which the
+// program ignores; the child's terminal keys (INT, QUIT) are the child's
+// while it runs.
 std::vector<WayOut> endingSignals(bool withTerminalKeys) {
     std::vector<WayOut> ways = {
         bySignal("term", SIGTERM),   bySignal("hup", SIGHUP),     bySignal("pipe", SIGPIPE),
         bySignal("alrm", SIGALRM),   bySignal("usr1", SIGUSR1),   bySignal("usr2", SIGUSR2),
-        bySignal("xcpu", SIGXCPU),   bySignal("xfsz", SIGXFSZ),   bySignal("sys", SIGSYS),
+        bySignal("xcpu", SIGXCPU),   bySignal("sys", SIGSYS),
         bySignal("trap", SIGTRAP),   bySignal("vtalrm", SIGVTALRM), bySignal("prof", SIGPROF),
         bySignal("pwr", SIGPWR),     bySignal("io", SIGIO),       bySignal("stkflt", SIGSTKFLT),
         bySignal("segv", SIGSEGV),   bySignal("bus", SIGBUS),     bySignal("fpe", SIGFPE),

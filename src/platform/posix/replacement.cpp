@@ -5,8 +5,10 @@
 // its folder after it, so that a crash too leaves the old file or the whole
 // new one; a Placed one leaves the writing to the disk's own time, which
 // waiting for would cost a copy several times its data's time. The
-// temporary's name begins with '.', which the listing never shows; a crash
-// can leave one behind, to be seen with a host listing only.
+// temporary's name begins with '.', which the listing never shows, so a
+// signal that ends the program takes it away on the way out; a crash the
+// program cannot see (a power cut, SIGKILL) can leave one behind, to be
+// seen with a host listing only.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -19,6 +21,7 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/posix/removed_on_death.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/stream_state.h"
 
@@ -87,7 +90,10 @@ void takeOverOwnership(int fd, const struct stat& existing) {
 }
 
 void endReplacement(Stream* stream, bool removeTemporary) {
-    if (removeTemporary) unlinkat(stream->folder, stream->temporaryName, 0);
+    if (removeTemporary) {
+        unlinkat(stream->folder, stream->temporaryName, 0);
+        forgetRemovedOnDeath();
+    }
     close(stream->folder);
     std::free(stream);
 }
@@ -105,7 +111,7 @@ Stream* openReplacement(const char* path, Durability durability) {
     int fd = -1;
     for (int attempt = 0; attempt < NameAttempts && fd < 0; ++attempt) {
         makeTemporaryName(temporary);
-        fd = openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = createRemovedOnDeath(folder, temporary);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
@@ -117,6 +123,7 @@ Stream* openReplacement(const char* path, Durability durability) {
     if (stream == nullptr) {
         close(fd);
         unlinkat(folder, temporary, 0);
+        forgetRemovedOnDeath();
         close(folder);
         return nullptr;
     }
@@ -140,6 +147,7 @@ int commitStream(Stream* stream) {
         endReplacement(stream, true);
         return -1;
     }
+    forgetRemovedOnDeath();  // the file has its name now
     if (stream->flushed && fsync(stream->folder) != 0) result = -1;
     endReplacement(stream, false);
     return result;

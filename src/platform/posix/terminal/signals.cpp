@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/removed_on_death.h"
+
 namespace {
 
 int resizePipe[2] = {-1, -1};
@@ -27,9 +29,10 @@ alignas(16) char signalStack[64 * 1024];
 
 // Signals whose default ends the process and that come from outside: one
 // the user's shell ignores (nohup, a pipeline's SIGPIPE) stays ignored.
-const int endingSignals[] = {SIGTERM, SIGHUP,   SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
-                             SIGUSR2, SIGXCPU,  SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,
-                             SIGSTKFLT};
+// SIGXFSZ is not among them: the program ignores it, so that a write past
+// the file size limit fails instead.
+const int endingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+                             SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR,  SIGIO,   SIGSTKFLT};
 // Signals of a fault in the program itself (SIGTRAP and SIGSYS too: a
 // breakpoint, a forbidden system call), run on the handler's own stack.
 const int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -54,6 +57,8 @@ void writeAll(const char* bytes, int length) {
 }
 
 void onDeadlySignal(int signal) {
+    // The hidden file of a copy or a save under way, which no listing shows.
+    removeOnDeath();
     if (screenHeld)
         writeAll(screenRestoreBytes, screenRestoreLength);
     else if (modesChanged)
