@@ -26,12 +26,6 @@ struct Finished {
     std::string err;
 };
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // A table never edited: every text zero, ask 'n', pause 'y'.
 std::string emptyTable() {
     std::string table(CommandTableSize, '\0');
@@ -72,9 +66,10 @@ protected:
     }
 
     Finished run(const std::vector<std::string>& arguments) const {
-        std::string command = quoted(JOX_BUILD_DIR "/jox-config");
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        command += " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
+        std::string command = hostfiles::shellQuoted(JOX_BUILD_DIR "/jox-config");
+        for (const std::string& argument : arguments) command += " " + hostfiles::shellQuoted(argument);
+        command +=
+            " >" + hostfiles::shellQuoted(path("stdout")) + " 2>" + hostfiles::shellQuoted(path("stderr"));
         int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, hostfiles::contentsOf(path("stdout")),
                 hostfiles::contentsOf(path("stderr"))};
@@ -142,8 +137,8 @@ TEST_F(JoxConfig, EveryTableTheEditorWritesComesBack) {
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.err, "");
 
-    const char* const keys[] = {"Space", "B", "F", "I", "J", "L", "O", "Q", "S", "U", "V", "W",
-                                "Y", "Z", "F1", "F2", "F3", "F4"};
+    const char* const keys[] = {"Space", "B", "F", "I", "J", "L",  "O",  "Q",  "S",
+                                "U",     "V", "W", "Y", "Z", "F1", "F2", "F3", "F4"};
     slot = 0;
     for (const SlotCase& c : SlotCases) {
         const char* key = keys[slot++];
@@ -155,7 +150,8 @@ TEST_F(JoxConfig, EveryTableTheEditorWritesComesBack) {
         }
         std::snprintf(head, sizeof head, "\n%-9s%c   %c    ", key, c.ask, c.pause);
         EXPECT_NE(text.out.find(head + std::string(c.line) + "\n"), std::string::npos)
-            << key << ": " << c.line << "\n" << text.out;
+            << key << ": " << c.line << "\n"
+            << text.out;
     }
 }
 

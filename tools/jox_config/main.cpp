@@ -33,8 +33,9 @@ int printTable(const std::string& file) {
     if (in.bad()) return fail(file, 0, "cannot read it");
     std::streamsize size = in.gcount();
     if (size < CommandTableSize)
-        return fail(file, 0, "it has " + std::to_string(size) + " bytes; a command table has " +
-                                 std::to_string(CommandTableSize));
+        return fail(file, 0,
+                    "it has " + std::to_string(size) + " bytes; a command table has " +
+                        std::to_string(CommandTableSize));
 
     std::vector<std::string> lost;
     if (size > CommandTableSize)
@@ -44,7 +45,8 @@ int printTable(const std::string& file) {
     std::cout.flush();
     if (!std::cout) return fail("standard output", 0, "cannot write it");
     for (const std::string& message : lost)
-        std::fprintf(stderr, "jox-config: %s: the text does not carry this: %s\n", file.c_str(), message.c_str());
+        std::fprintf(stderr, "jox-config: %s: the text does not carry this: %s\n", file.c_str(),
+                     message.c_str());
     return lost.empty() ? 0 : 1;
 }
 

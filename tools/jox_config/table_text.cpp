@@ -7,10 +7,10 @@
 namespace {
 
 // The keys in the order of their slots.
-const char* const SlotKeys[CommandSlots] = {
-    "Space", "B",  "F",  "I",  "J",  "L",  "O",  "Q",  "S",   "U",   "V",   "W",
-    "Y",     "Z",  "F1", "F2", "F3", "F4", "F5", "F6", "F7",  "F8",  "F9",  "F10",
-    "F11",   "F12", "1", "2",  "3",  "4",  "5",  "6",  "7",   "8",   "9",   "0"};
+const char* const SlotKeys[CommandSlots] = {"Space", "B",  "F",  "I",  "J",  "L",   "O",   "Q",   "S",
+                                            "U",     "V",  "W",  "Y",  "Z",  "F1",  "F2",  "F3",  "F4",
+                                            "F5",    "F6", "F7", "F8", "F9", "F10", "F11", "F12", "1",
+                                            "2",     "3",  "4",  "5",  "6",  "7",   "8",   "9",   "0"};
 
 constexpr uint8_t EmptyAsk = 'n';
 constexpr uint8_t EmptyPause = 'y';
@@ -124,8 +124,9 @@ bool tableFromText(std::istream& text, uint8_t* table, TextProblem* problem) {
             return refuse(number, "the command has " + std::to_string(length) + " characters; a slot holds " +
                                       std::to_string(CommandTextLength));
         if (bytes.size() > CommandTextSize)
-            return refuse(number, "the command and what follows its end take " + std::to_string(bytes.size()) +
-                                      " bytes; a slot holds " + std::to_string(CommandTextSize));
+            return refuse(number, "the command and what follows its end take " +
+                                      std::to_string(bytes.size()) + " bytes; a slot holds " +
+                                      std::to_string(CommandTextSize));
 
         named[slot] = true;
         uint8_t* record = table + slot * CommandSlotSize;
