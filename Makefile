@@ -1,8 +1,9 @@
 # make run    builds build/jox and starts it in the current directory
 # make test   builds everything with sanitizers and runs every test
 # make bench  builds and runs the benchmarks (not part of make test)
-# make install [PREFIX=/usr/local] [DESTDIR=]  installs jox, its manual page,
-#              the shell functions and the sample jox15.cfg; make uninstall
+# make install [PREFIX=/usr/local] [DESTDIR=]  installs jox and jox-config,
+#              their manual pages, the licence and the changelog, the shell
+#              functions and the sample jox15.cfg; make uninstall
 #              removes them again
 # make deb     builds the Debian package build/jox_VERSION_ARCH.deb
 # make screenshot  renders docs/jox.svg from jox's screen in a demo folder
@@ -14,7 +15,8 @@ PREFIX ?= /usr/local
 
 # What make install puts under $(DESTDIR)$(PREFIX), for make uninstall: the
 # same files as the install rules in CMakeLists.txt.
-INSTALLED = bin/jox share/man/man1/jox.1 share/jox/jox.bash share/jox/jox.zsh \
+INSTALLED = bin/jox bin/jox-config share/man/man1/jox.1.gz share/man/man1/jox-config.1.gz \
+	share/doc/jox/copyright share/doc/jox/changelog.gz share/jox/jox.bash share/jox/jox.zsh \
 	share/jox/jox.fish share/jox/jox15.cfg
 
 .PHONY: run build test bench deps clean release install uninstall deb screenshot
@@ -49,7 +51,7 @@ install: release
 
 uninstall:
 	rm -f $(addprefix "$(DESTDIR)$(PREFIX)"/,$(INSTALLED))
-	@rmdir "$(DESTDIR)$(PREFIX)/share/jox" 2>/dev/null || true
+	@rmdir "$(DESTDIR)$(PREFIX)/share/jox" "$(DESTDIR)$(PREFIX)/share/doc/jox" 2>/dev/null || true
 
 deb: release
 	@cd build && cpack -G DEB

@@ -1,7 +1,7 @@
 #!/bin/sh
 # deb_test.sh BUILD VERSION: the Debian package of the build holds the files
-# make install puts in place, under /usr, depends on ncursesw, and the jox
-# taken out of it runs.
+# make install puts in place, under /usr, depends on ncursesw, lintian finds
+# no error and no warning in it, and the jox taken out of it runs.
 set -u
 . "$(dirname "$0")/checks.sh"
 build=$1
@@ -23,13 +23,26 @@ esac
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort >"$dir/files"
 sort >"$dir/expected" <<'LIST'
 ./usr/bin/jox
+./usr/bin/jox-config
+./usr/share/doc/jox/changelog.gz
+./usr/share/doc/jox/copyright
 ./usr/share/jox/jox.bash
 ./usr/share/jox/jox.fish
 ./usr/share/jox/jox.zsh
 ./usr/share/jox/jox15.cfg
-./usr/share/man/man1/jox.1
+./usr/share/man/man1/jox-config.1.gz
+./usr/share/man/man1/jox.1.gz
 LIST
 diff "$dir/expected" "$dir/files" >&2 || fail "the package holds other files"
+
+# Lintian's errors (E:) and warnings (W:); its notes and the like stand.
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$dir/lintian" 2>"$dir/lintian.err"
+  grep -E '^[EW]: ' "$dir/lintian" >&2 && fail "lintian has errors or warnings"
+  grep -v 'running with root privileges' "$dir/lintian.err" >&2 && fail "lintian failed"
+else
+  echo "no lintian: the package is not checked by it (tools/ensure-deps installs it)" >&2
+fi
 
 dpkg-deb -x "$deb" "$dir/root"
 shipped=$(setsid -w "$dir/root/usr/bin/jox" --version </dev/null 2>&1)

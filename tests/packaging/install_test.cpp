@@ -33,18 +33,16 @@ struct InstalledFile {
 
 const InstalledFile InstalledFiles[] = {
     {"bin/jox", "jox", true, 0755},
-    {"share/man/man1/jox.1", "man/jox.1", false, 0644},
+    {"bin/jox-config", "jox-config", true, 0755},
+    {"share/man/man1/jox.1.gz", "man/jox.1.gz", true, 0644},
+    {"share/man/man1/jox-config.1.gz", "man/jox-config.1.gz", true, 0644},
+    {"share/doc/jox/copyright", "doc/copyright", true, 0644},
+    {"share/doc/jox/changelog.gz", "doc/changelog.gz", true, 0644},
     {"share/jox/jox.bash", "contrib/jox.bash", false, 0644},
     {"share/jox/jox.zsh", "contrib/jox.zsh", false, 0644},
     {"share/jox/jox.fish", "contrib/jox.fish", false, 0644},
     {"share/jox/jox15.cfg", "jox15.cfg", true, 0644},
 };
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // The regular files under `root`, as paths relative to it, sorted.
 std::vector<std::string> filesUnder(const fs::path& root) {
@@ -67,8 +65,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         stage = pattern;
         prefix = stage / fs::path(Prefix).relative_path();
-        std::string command = "DESTDIR=" + quoted(stage.string()) + " " + quoted(JOX_CMAKE) + " --install " +
-                              quoted(JOX_BUILD_DIR) + " --prefix " + Prefix + " >/dev/null";
+        std::string command = "DESTDIR=" + hostfiles::shellQuoted(stage.string()) + " " + hostfiles::shellQuoted(JOX_CMAKE) + " --install " +
+                              hostfiles::shellQuoted(JOX_BUILD_DIR) + " --prefix " + Prefix + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -99,10 +97,37 @@ TEST_F(Install, PutsEachFileInItsPlace) {
         struct stat facts;
         ASSERT_EQ(stat(installed.c_str(), &facts), 0) << file.path;
         EXPECT_EQ(facts.st_mode & 07777, file.mode) << file.path;
-        if (file.fromBuild && std::string(file.path) == "bin/jox") continue;  // may be stripped
+        if (std::string(file.path).starts_with("bin/")) continue;  // may be stripped
         fs::path source = fs::path(file.fromBuild ? JOX_BUILD_DIR : JOX_SOURCE_DIR) / file.source;
         EXPECT_EQ(hostfiles::contentsOf(installed), hostfiles::contentsOf(source)) << file.path;
     }
+}
+
+// The same source gives the same package: gzip writes no name and no time.
+TEST_F(Install, CompressedFilesAreTheirSourcesWithoutATimeStamp) {
+    const char* const compressed[][2] = {
+        {"share/man/man1/jox.1.gz", JOX_SOURCE_DIR "/man/jox.1"},
+        {"share/man/man1/jox-config.1.gz", JOX_SOURCE_DIR "/man/jox-config.1"},
+        {"share/doc/jox/changelog.gz", JOX_BUILD_DIR "/doc/changelog"},
+    };
+    for (const auto& [path, source] : compressed) {
+        std::string bytes = hostfiles::contentsOf(prefix / path);
+        ASSERT_GE(bytes.size(), 10u) << path;
+        EXPECT_EQ(bytes[3] & 0x08, 0) << path << ": a file name in the header";
+        EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path << ": a time in the header";
+        std::string command = "gzip -dc " + hostfiles::shellQuoted((prefix / path).string()) + " | cmp -s - " +
+                              hostfiles::shellQuoted(source);
+        EXPECT_EQ(std::system(command.c_str()), 0) << path;
+    }
+}
+
+TEST_F(Install, InstalledJoxConfigReadsTheInstalledSample) {
+    std::string command = hostfiles::shellQuoted((prefix / "bin/jox-config").string()) + " text " +
+                          hostfiles::shellQuoted((prefix / "share/jox/jox15.cfg").string()) + " >" +
+                          hostfiles::shellQuoted((stage / "sample.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_NE(hostfiles::contentsOf(stage / "sample.txt").find("\nF2       n   y    git status\n"),
+              std::string::npos);
 }
 
 TEST_F(Install, InstalledJoxShowsItsListing) {
@@ -162,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(, InstalledOption, ::testing::ValuesIn(OptionCases),
 
 TEST_F(Install, UninstallRemovesWhatWasInstalled) {
     std::ofstream(prefix / "bin/other") << "not ours";
-    std::string command = "make -s -C " + quoted(JOX_SOURCE_DIR) +
-                          " uninstall DESTDIR=" + quoted(stage.string()) + " PREFIX=" + Prefix +
+    std::string command = "make -s -C " + hostfiles::shellQuoted(JOX_SOURCE_DIR) +
+                          " uninstall DESTDIR=" + hostfiles::shellQuoted(stage.string()) + " PREFIX=" + Prefix +
                           " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(filesUnder(stage), std::vector<std::string>{"usr/local/bin/other"});

@@ -1,5 +1,5 @@
 #!/bin/sh
-# sample_config_test.sh MAKE_CONFIG TEXT CFG: the sample jox15.cfg is the 36
+# sample_config_test.sh JOX_CONFIG TEXT CFG: the sample jox15.cfg is the 36
 # records of 68 bytes its text names, read here the way a person reads the
 # text; and the tool refuses a text it cannot make a file of.
 set -u
@@ -45,7 +45,7 @@ cmp "$cfg" "$dir/expected" >&2 || fail "the sample is not the records of its tex
 # A command of 65 characters, the most a slot holds, on the last key.
 long=$(printf '%065d' 7)
 printf '0 y n %s\nF12 n y true\n' "$long" >"$dir/longest.txt"
-"$tool" "$dir/longest.txt" "$dir/longest.cfg" || fail "65 characters refused"
+"$tool" build "$dir/longest.txt" "$dir/longest.cfg" || fail "65 characters refused"
 expected_file "$dir/longest.txt" >"$dir/longest.expected"
 cmp -s "$dir/longest.cfg" "$dir/longest.expected" || fail "65 characters not written as given"
 
@@ -53,7 +53,7 @@ cmp -s "$dir/longest.cfg" "$dir/longest.expected" || fail "65 characters not wri
 refuses() {
   printf "$2" >"$dir/bad.txt"
   rm -f "$dir/bad.cfg"
-  if "$tool" "$dir/bad.txt" "$dir/bad.cfg" 2>"$dir/message"; then
+  if "$tool" build "$dir/bad.txt" "$dir/bad.cfg" 2>"$dir/message"; then
     fail "$1: accepted"
   else
     grep -q "bad.txt:$3: " "$dir/message" || fail "$1: message $(cat "$dir/message")"
@@ -67,5 +67,8 @@ refuses "no command" 'Space n n\n' 1
 refuses "no flags" 'Space ls\n' 1
 refuses "66 characters" "Space n n ${long}8\n" 1
 refuses "a character outside ASCII" 'Space n n l\303\251ss\n' 1
+refuses "a backslash that begins no escape" 'Space n n a\\qb\n' 1
+refuses "an escape cut short" '\nSpace n n ls\\x4\n' 2
+refuses "more after the end than a slot holds" "Space n n ${long}\\\\x00z\n" 1
 
 finish "sample configuration"

@@ -11,6 +11,12 @@
 
 namespace hostfiles {
 
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 std::string contentsOf(const std::string& host) {
     std::ifstream in(host, std::ios::binary);
     std::stringstream bytes;
@@ -47,8 +53,8 @@ std::string bytePattern(size_t size) {
     if (actual == expected) return ::testing::AssertionSuccess();
     size_t at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << actual.size() << " bytes instead of " << expected.size()
-                                         << ", first difference at " << at;
+    return ::testing::AssertionFailure()
+           << actual.size() << " bytes instead of " << expected.size() << ", first difference at " << at;
 }
 
 }  // namespace hostfiles

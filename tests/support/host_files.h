@@ -40,6 +40,9 @@ struct Umask {
 // system or the process's rights do not allow it.
 bool setImmutable(const std::string& host, bool on);
 
+// `text` as one word for /bin/sh, whatever it holds.
+std::string shellQuoted(const std::string& text);
+
 // The bytes of a host file; empty when it cannot be read.
 std::string contentsOf(const std::string& host);
 

@@ -24,17 +24,6 @@ namespace {
 constexpr const char* SessionName = "main";
 constexpr int PollMs = 20;
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
 bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 void pollPause() { std::this_thread::sleep_for(std::chrono::milliseconds(PollMs)); }
@@ -156,14 +145,14 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
     session->server = session->directory + "/tmux.socket";
     const std::string& d = session->directory;
 
-    std::ofstream(d + "/tmux.conf") << "set -g default-terminal " << quoted(start.term) << "\n"
+    std::ofstream(d + "/tmux.conf") << "set -g default-terminal " << hostfiles::shellQuoted(start.term) << "\n"
                                     << "set -g status off\n"
                                     << "set -g history-limit 0\n";
 
     std::ofstream script(d + "/run.sh");
-    script << "d=" << quoted(d) << "\n";
+    script << "d=" << hostfiles::shellQuoted(d) << "\n";
     if (start.term.empty()) script << "unset TERM\n";
-    script << "printf '%s\\n' " << quoted(UserScreenLine) << "\n";
+    script << "printf '%s\\n' " << hostfiles::shellQuoted(UserScreenLine) << "\n";
     script << "stty -g > \"$d/modes.before\"\n";
     // Ctrl+C in the pane is for the program, as the user's own shell keeps
     // it for the job in front; the program gets the default back at exec.
@@ -171,10 +160,10 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
     // A sanitized program must meet its fatal signals itself, as the real
     // one does, to give the terminal back.
     script << "export ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:detect_leaks=0\n";
-    for (const auto& [name, value] : start.environment) script << "export " << name << "=" << quoted(value) << "\n";
-    script << "cd " << quoted(start.workingDirectory.empty() ? d : start.workingDirectory) << " || exit 99\n";
+    for (const auto& [name, value] : start.environment) script << "export " << name << "=" << hostfiles::shellQuoted(value) << "\n";
+    script << "cd " << hostfiles::shellQuoted(start.workingDirectory.empty() ? d : start.workingDirectory) << " || exit 99\n";
     script << "sh -c 'echo $$ > \"$0.new\" && mv \"$0.new\" \"$0\" && exec \"$@\"' \"$d/pid\"";
-    for (const std::string& argument : start.command) script << " " << quoted(argument);
+    for (const std::string& argument : start.command) script << " " << hostfiles::shellQuoted(argument);
     script << "\n";
     script << "echo $? > \"$d/status.new\"\n";
     script << "stty -g > \"$d/modes.after\"\n";
