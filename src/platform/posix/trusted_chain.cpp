@@ -48,11 +48,6 @@ bool linkTarget(const char* host, const char* folder, char* next) {
     return true;
 }
 
-ChainEnd ended(FollowedName* followed, ChainEnd end) {
-    followed->end = end;
-    return end;
-}
-
 }  // namespace
 
 bool trustedFolder(const char* host) { return folderTrusted(host, getuid()); }
@@ -61,25 +56,25 @@ ChainEnd followName(const char* host, const char* folder, FollowedName* followed
     char hopFolder[PATH_MAX];
     char checkedFolder[PATH_MAX] = "";  // links within one folder need it looked at once
     if (std::strlen(host) >= sizeof followed->host || std::strlen(folder) >= sizeof hopFolder)
-        return ended(followed, ChainEnd::NoFile);
+        return ChainEnd::NoFile;
     std::strcpy(followed->host, host);
     std::strcpy(hopFolder, folder);
     uid_t user = getuid();
     struct stat& facts = followed->facts;
     for (int links = 0;; ++links) {
         // What cannot be looked at holds nothing to obey.
-        if (lstat(followed->host, &facts) != 0 || S_ISDIR(facts.st_mode)) return ended(followed, ChainEnd::NoFile);
+        if (lstat(followed->host, &facts) != 0 || S_ISDIR(facts.st_mode)) return ChainEnd::NoFile;
         bool link = S_ISLNK(facts.st_mode);
         if (!usersOrRoots(facts, user) || (!link && (!S_ISREG(facts.st_mode) || (facts.st_mode & OthersWrite) != 0)))
-            return ended(followed, ChainEnd::Untrusted);
+            return ChainEnd::Untrusted;
         if (std::strcmp(hopFolder, checkedFolder) != 0) {
-            if (!folderTrusted(hopFolder, user)) return ended(followed, ChainEnd::Untrusted);
+            if (!folderTrusted(hopFolder, user)) return ChainEnd::Untrusted;
             std::strcpy(checkedFolder, hopFolder);
         }
-        if (!link) return ended(followed, ChainEnd::TrustedFile);
+        if (!link) return ChainEnd::TrustedFile;
         char next[PATH_MAX];
         if (links == MostLinks || !linkTarget(followed->host, hopFolder, next))
-            return ended(followed, ChainEnd::Untrusted);
+            return ChainEnd::Untrusted;
         std::strcpy(followed->host, next);
         folderOf(next, hopFolder);
     }

@@ -21,7 +21,6 @@ enum class ChainEnd {
 };
 
 struct FollowedName {
-    ChainEnd end;
     // The host path of the last hop (the file, for TrustedFile; a path
     // whose last part is no link), and the file's facts for TrustedFile.
     char host[PATH_MAX];
@@ -31,7 +30,7 @@ struct FollowedName {
 // Follows the absolute host path `host`, whose folder is `folder`, with
 // lstat on each hop: a link's target, when relative, is taken from the
 // link's own folder. Folders above the one holding each hop are not looked
-// at. The outcome is also in followed->end.
+// at.
 ChainEnd followName(const char* host, const char* folder, FollowedName* followed);
 
 // A folder that only the user or root may put names in or take them out
