@@ -143,13 +143,18 @@ inline uint64_t freeBytesOf(const FreeSpace& space) {
 int searchPath(const char* name, char* buffer);
 // A file whose contents the program obeys (its commands run with the user's
 // rights at one key): a regular file of the user's own or root's that no
-// one else may write.
+// one else may write, reached through links of the user's or root's only
+// (at most 8, a relative one read from its own folder), where every folder
+// that holds the name, a link or the file is the user's or root's and not
+// writable by group or others unless it is sticky. Folders further up are
+// not looked at. False for anything else, a folder or nothing included.
 bool isTrustedFile(const char* path);
 // The configuration file `name` where the user keeps it: the current
 // directory, each PATH folder, then the user's configuration folder
 // ($XDG_CONFIG_HOME/jox, else ~/.config/jox) where a drive holds it. Files
 // that are not trusted (isTrustedFile) are passed over, and *passedOver
-// tells that one was. 0 and the DOS path in buffer (67 bytes), or -1.
+// tells that one was (not for a folder of that name, nor a link to
+// nothing). 0 and the DOS path in buffer (67 bytes), or -1.
 int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 
 // The host name of the entry a name of the current directory stands for,
@@ -279,6 +284,13 @@ enum class Durability : uint8_t {
 // stays and the file it names is replaced. Never a directory, a device, a
 // pipe or a dangling link. nullptr when it cannot be made.
 Stream* openReplacement(const char* path, Durability durability = Durability::Flushed);
+// A Flushed replacement (as above) of a file to be obeyed later, made only
+// where such a file would be taken: `path` names a trusted file
+// (isTrustedFile), which is replaced at the end of its links, or names
+// nothing yet in a folder that passes the same folder test. nullptr, with
+// nothing changed, for anything else (an untrusted file or link, a link to
+// nothing, a folder others may change) and where openReplacement gives it.
+Stream* openTrustedReplacement(const char* path);
 // Writes out what is held, puts the new file in place of `path` and, for a
 // Flushed replacement, flushes the new file to stable storage before and
 // its folder after. 0, or -1 with the new file removed and `path` as it was

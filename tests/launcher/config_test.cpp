@@ -1,12 +1,15 @@
 // jox15.cfg at start-up: files of every length and damage, where the file
 // is looked for (current directory, PATH, the user's configuration folder)
-// and which files are passed over, and the dialogue when none is found.
+// and which files are passed over, links and the folders that hold them
+// included, the dialogue when none is found, and where a save may write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -327,5 +330,182 @@ TEST_F(Configuration, WithoutAFileTheSaveGoesToTheStartDirectory) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(drive.contents("work/jox15.cfg"), emptyConfiguration());
 }
+
+// Links as another user could plant them, in the current directory (work)
+// and on the way to the user's commands: mine/jox.cfg, and store/real/jox.cfg
+// at the end of a chain whose second link is relative to its own folder
+// (read from the current directory it would name real/jox.cfg instead).
+constexpr uid_t Stranger = 12345;  // no one the tests run as
+
+void makeLink(const fixture::TempFolder& drive, const std::string& relative, const std::string& target) {
+    std::filesystem::create_symlink(target, drive.host(relative));
+}
+
+void giveToStranger(const fixture::TempFolder& drive, const std::string& relative) {
+    EXPECT_EQ(lchown(drive.host(relative).c_str(), Stranger, Stranger), 0) << relative;
+}
+
+void setMode(const fixture::TempFolder& drive, const std::string& relative, unsigned mode) {
+    std::filesystem::permissions(drive.host(relative), std::filesystem::perms(mode));
+}
+
+void linkToMine(const fixture::TempFolder& drive) { makeLink(drive, "work/jox15.cfg", "../mine/jox.cfg"); }
+
+void chainToStore(const fixture::TempFolder& drive) {
+    makeLink(drive, "work/jox15.cfg", "../store/deep/next");
+    makeLink(drive, "store/deep/next", "../real/jox.cfg");
+}
+
+using Plant = std::function<void(const fixture::TempFolder&)>;
+
+class PlantedLinks : public Configuration {
+protected:
+    void plantOn(const Plant& plant, bool byStranger) {
+        if (byStranger && getuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+        drive.folder("mine");
+        drive.folder("store/deep");
+        drive.folder("store/real");
+        drive.folder("real");
+        config("mine/jox.cfg", filledTable('y', 'n'));
+        config("store/real/jox.cfg", filledTable('n', 'n'));
+        config("real/jox.cfg", filledTable('y', 'y'));
+        plant(drive);
+    }
+};
+
+struct LinkCase {
+    const char* name;
+    Plant plant;
+    bool byStranger;      // needs another user's entry
+    const char* loaded;   // the file whose commands are loaded, or nullptr
+    bool passedOver;      // when none is: the dialogue says one was passed over
+};
+
+class LinkLookup : public PlantedLinks, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkLookup, TakesOnlyWhatNoOneElseCouldHavePlanted) {
+    const LinkCase& c = GetParam();
+    plantOn(c.plant, c.byStranger);
+    if (IsSkipped()) return;
+    begin();
+    pushKey(keys::ascii('n'));
+    loadConfiguration();
+    if (c.loaded != nullptr) {
+        EXPECT_EQ(row(2), "");
+        EXPECT_STREQ(launcher.configPath, "C:\\WORK\\JOX15.CFG");
+        EXPECT_EQ(tableBytes(), drive.contents(c.loaded));
+        return;
+    }
+    EXPECT_EQ(row(2), "     The configuraion file is not in the path !");
+    EXPECT_EQ(row(3), c.passedOver ? "     A jox15.cfg that others can change was passed over !" : "");
+    EXPECT_EQ(tableBytes(), emptyConfiguration());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkLookup,
+    ::testing::Values(
+        LinkCase{"ToTheUsersFile", linkToMine, false, "mine/jox.cfg", false},
+        LinkCase{"AChainEachReadFromItsOwnFolder", chainToStore, false, "store/real/jox.cfg", false},
+        LinkCase{"OfAnotherUser",
+                 [](const fixture::TempFolder& d) { linkToMine(d), giveToStranger(d, "work/jox15.cfg"); }, true,
+                 nullptr, true},
+        LinkCase{"InAFolderOfAnotherUser",
+                 [](const fixture::TempFolder& d) { linkToMine(d), giveToStranger(d, "work"); }, true, nullptr, true},
+        LinkCase{"AChainWithALinkOfAnotherUser",
+                 [](const fixture::TempFolder& d) { chainToStore(d), giveToStranger(d, "store/deep/next"); }, true,
+                 nullptr, true},
+        LinkCase{"AChainThroughAFolderOfAnotherUser",
+                 [](const fixture::TempFolder& d) { chainToStore(d), giveToStranger(d, "store/deep"); }, true,
+                 nullptr, true},
+        LinkCase{"InAGroupWritableFolder", [](const fixture::TempFolder& d) { linkToMine(d), setMode(d, "work", 0775); },
+                 false, nullptr, true},
+        LinkCase{"InAStickyGroupWritableFolder",
+                 [](const fixture::TempFolder& d) { linkToMine(d), setMode(d, "work", 01775); }, false, "mine/jox.cfg",
+                 false},
+        LinkCase{"ToAFileInAGroupWritableFolder",
+                 [](const fixture::TempFolder& d) { linkToMine(d), setMode(d, "mine", 0775); }, false, nullptr, true},
+        LinkCase{"ToAFileInAStickyFolderAllMayWrite",
+                 [](const fixture::TempFolder& d) { linkToMine(d), setMode(d, "mine", 01777); }, false,
+                 "mine/jox.cfg", false},
+        LinkCase{"ToItself", [](const fixture::TempFolder& d) { makeLink(d, "work/jox15.cfg", "jox15.cfg"); }, false,
+                 nullptr, true},
+        LinkCase{"ToNothing", [](const fixture::TempFolder& d) { makeLink(d, "work/jox15.cfg", "../mine/none.cfg"); },
+                 false, nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string digest(const std::string& bytes) {
+    return std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Everything under the drive: a folder, a link's target or a file's bytes
+// (as their length and a digest, to keep a difference short).
+std::map<std::string, std::string> diskState(const fixture::TempFolder& drive) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive.root())) {
+        std::string relative = entry.path().lexically_relative(drive.root()).string();
+        state[relative] = entry.is_symlink()     ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                          : entry.is_directory() ? "folder"
+                                                 : digest(drive.contents(relative));
+    }
+    return state;
+}
+
+struct SaveCase {
+    const char* name;
+    Plant plant;
+    bool byStranger;
+    const char* written;  // the file that takes the commands, or nullptr: nothing changes
+};
+
+class PlantedSave : public PlantedLinks, public ::testing::WithParamInterface<SaveCase> {};
+
+// Tab, Escape, y with jox15.cfg of the current directory to save to: the
+// commands go only where they would be loaded from; anywhere else the save
+// says "CAN'T DO THAT !" and every byte on the disk stays as it was.
+TEST_P(PlantedSave, WritesOnlyWhereTheFileWouldBeLoadedFrom) {
+    const SaveCase& c = GetParam();
+    plantOn(c.plant, c.byStranger);
+    if (IsSkipped()) return;
+    startListing("work");
+    std::strcpy(launcher.configPath, "C:\\WORK\\jox15.cfg");
+    setSlot(0, "echo saved");
+    std::map<std::string, std::string> expected = diskState(drive);
+    if (c.written != nullptr) expected[c.written] = digest(tableBytes());
+    pushKey(keys::Escape);
+    pushKey(keys::ascii('y'));
+    if (c.written == nullptr) {
+        pushCheck([] { EXPECT_EQ(textAt(25, 12, 22), "       CAN'T DO THAT !"); });
+        pushKey(keys::ascii('k'));
+        pushKey(keys::Escape);
+        pushKey(keys::ascii('n'));
+    }
+    handleKey(keys::Tab);
+    EXPECT_EQ(headless::keysLeft(), 0u);
+    EXPECT_EQ(diskState(drive), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedSave,
+    ::testing::Values(
+        SaveCase{"ThroughTheUsersLink", linkToMine, false, "mine/jox.cfg"},
+        SaveCase{"ThroughALinkOfAnotherUser",
+                 [](const fixture::TempFolder& d) { linkToMine(d), giveToStranger(d, "work/jox15.cfg"); }, true,
+                 nullptr},
+        SaveCase{"ThroughALinkInAFolderOfAnotherUser",
+                 [](const fixture::TempFolder& d) { linkToMine(d), giveToStranger(d, "work"); }, true, nullptr},
+        SaveCase{"ThroughAChainWithALinkOfAnotherUser",
+                 [](const fixture::TempFolder& d) { chainToStore(d), giveToStranger(d, "store/deep/next"); }, true,
+                 nullptr},
+        SaveCase{"OverAFileOthersMayWrite",
+                 [](const fixture::TempFolder& d) {
+                     d.fileWith("work/jox15.cfg", "their commands");
+                     setMode(d, "work/jox15.cfg", 0666);
+                 },
+                 false, nullptr},
+        SaveCase{"ANewFileInAGroupWritableFolder", [](const fixture::TempFolder& d) { setMode(d, "work", 0775); },
+                 false, nullptr},
+        SaveCase{"ANewFileInAStickyFolder", [](const fixture::TempFolder& d) { setMode(d, "work", 01777); }, false,
+                 "work/jox15.cfg"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/posix/removed_on_death.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/stream_state.h"
+#include "platform/posix/trusted_chain.h"
 
 namespace {
 
@@ -62,19 +63,50 @@ bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name
     return true;
 }
 
-// Where the replacement goes: the folder and name of the file `path`
-// names (through any symbolic links), and what that file is when it exists.
-bool replacementPlace(const char* path, char* folder, char* name, struct stat* existing, bool* exists) {
+// Where a replacement goes: the folder and name of the file it replaces,
+// and what that file is when it exists.
+struct Place {
+    char folder[HostPathMax];
+    char name[NAME_MAX + 1];
+    bool exists;
+    struct stat existing;
+};
+
+bool placeAt(const char* host, bool exists, Place* place) {
+    place->exists = exists;
+    return splitHostPath(host, place->folder, sizeof place->folder, place->name, sizeof place->name);
+}
+
+// Read-only, or not the user's to write: as opening it for writing would.
+bool mayReplace(const char* host, const struct stat& existing) {
+    return (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(host, W_OK) == 0;
+}
+
+// The file `path` names, through any symbolic links.
+bool replacementPlace(const char* path, Place* place) {
     ResolvedPath resolved;
     if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
-    *exists = resolved.exists;
-    if (!resolved.exists) return splitHostPath(resolved.host, folder, HostPathMax, name, NAME_MAX + 1);
+    if (!resolved.exists) return placeAt(resolved.host, false, place);
     char target[PATH_MAX];
     if (realpath(resolved.host, target) == nullptr) return false;  // a dangling link
-    if (stat(target, existing) != 0 || !S_ISREG(existing->st_mode)) return false;
-    // Read-only, or not the user's to write: as opening it for writing would.
-    if ((existing->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target, W_OK) != 0) return false;
-    return splitHostPath(target, folder, HostPathMax, name, NAME_MAX + 1);
+    if (stat(target, &place->existing) != 0 || !S_ISREG(place->existing.st_mode) ||
+        !mayReplace(target, place->existing))
+        return false;
+    return placeAt(target, true, place);
+}
+
+// For a file to be obeyed later: only the file the name leads to through
+// links that were checked, or a new name in a trusted folder.
+bool trustedPlace(const char* path, Place* place) {
+    ResolvedPath resolved;
+    if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
+    if (!resolved.exists) return trustedFolder(resolved.parentHost) && placeAt(resolved.host, false, place);
+    FollowedName followed;
+    if (followName(resolved.host, resolved.parentHost, &followed) != ChainEnd::TrustedFile ||
+        !mayReplace(followed.host, followed.facts))
+        return false;
+    place->existing = followed.facts;
+    return placeAt(followed.host, true, place);
 }
 
 // The new file stands where the old one stood: its permission bits, and its
@@ -98,14 +130,9 @@ void endReplacement(Stream* stream, bool removeTemporary) {
     std::free(stream);
 }
 
-}  // namespace
-
-Stream* openReplacement(const char* path, Durability durability) {
-    char folderPath[HostPathMax], name[NAME_MAX + 1];
-    struct stat existing;
-    bool exists;
-    if (!replacementPlace(path, folderPath, name, &existing, &exists)) return nullptr;
-    int folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The stream itself: a new hidden file in the place's folder.
+Stream* replacementAt(const Place& place, Durability durability) {
+    int folder = open(place.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return nullptr;
     char temporary[16];
     int fd = -1;
@@ -118,7 +145,7 @@ Stream* openReplacement(const char* path, Durability durability) {
         close(folder);
         return nullptr;
     }
-    if (exists) takeOverOwnership(fd, existing);
+    if (place.exists) takeOverOwnership(fd, place.existing);
     Stream* stream = newStream(fd, true);
     if (stream == nullptr) {
         close(fd);
@@ -130,8 +157,20 @@ Stream* openReplacement(const char* path, Durability durability) {
     stream->folder = folder;
     stream->flushed = durability == Durability::Flushed;
     std::memcpy(stream->temporaryName, temporary, sizeof temporary);
-    std::memcpy(stream->targetName, name, std::strlen(name) + 1);
+    std::memcpy(stream->targetName, place.name, std::strlen(place.name) + 1);
     return stream;
+}
+
+}  // namespace
+
+Stream* openReplacement(const char* path, Durability durability) {
+    Place place;
+    return replacementPlace(path, &place) ? replacementAt(place, durability) : nullptr;
+}
+
+Stream* openTrustedReplacement(const char* path) {
+    Place place;
+    return trustedPlace(path, &place) ? replacementAt(place, Durability::Flushed) : nullptr;
 }
 
 int commitStream(Stream* stream) {

@@ -2,9 +2,8 @@
 // the host's: a folder on it that no drive holds has no DOS form and is
 // passed over. The configuration is looked for the same way and then in the
 // user's configuration folder, and only where no one but the user (or
-// root) could have written it.
+// root) could have written it or the links that lead to it.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -13,27 +12,31 @@
 #include "platform/platform.h"
 #include "platform/posix/dos_form.h"
 #include "platform/posix/resolve.h"
+#include "platform/posix/trusted_chain.h"
 
 namespace {
 
 // What a file found must be, beyond being a file: anything, or trusted.
 enum class Wanted { AnyFile, TrustedFile };
 
-bool trusted(const struct stat& facts) {
-    return S_ISREG(facts.st_mode) && (facts.st_uid == getuid() || facts.st_uid == 0) &&
-           (facts.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// Whether the name found is a file to take: any file but a folder, or a
+// trusted one. One that is there but not trusted is passed over, and
+// *passedOver says so.
+bool taken(const ResolvedPath& resolved, Wanted wanted, bool* passedOver) {
+    if (wanted == Wanted::AnyFile) {
+        struct stat facts;
+        return stat(resolved.host, &facts) == 0 && !S_ISDIR(facts.st_mode);
+    }
+    FollowedName followed;
+    ChainEnd end = followName(resolved.host, resolved.parentHost, &followed);
+    if (end == ChainEnd::Untrusted) *passedOver = true;
+    return end == ChainEnd::TrustedFile;
 }
 
-// A file that is there but not trusted is passed over, and *passedOver says so.
 bool foundFile(const char* dosPath, char* buffer, Wanted wanted, bool* passedOver) {
     ResolvedPath resolved;
-    struct stat facts;
-    if (resolvePath(dosPath, &resolved) != 0 || !resolved.exists) return false;
-    if (stat(resolved.host, &facts) != 0 || S_ISDIR(facts.st_mode)) return false;
-    if (wanted == Wanted::TrustedFile && !trusted(facts)) {
-        *passedOver = true;
+    if (resolvePath(dosPath, &resolved) != 0 || !resolved.exists || !taken(resolved, wanted, passedOver))
         return false;
-    }
     if (3 + std::strlen(resolved.dos) > DosPathMax) return false;
     buffer[0] = static_cast<char>('A' + resolved.drive);
     buffer[1] = ':';
@@ -114,7 +117,7 @@ int searchConfiguration(const char* name, char* buffer, bool* passedOver) {
 
 bool isTrustedFile(const char* path) {
     ResolvedPath resolved;
-    struct stat facts;
-    return resolvePath(path, &resolved) == 0 && resolved.exists && stat(resolved.host, &facts) == 0 &&
-           trusted(facts);
+    FollowedName followed;
+    return resolvePath(path, &resolved) == 0 && resolved.exists &&
+           followName(resolved.host, resolved.parentHost, &followed) == ChainEnd::TrustedFile;
 }
