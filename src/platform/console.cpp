@@ -220,6 +220,22 @@ void writeChar(char character) {
     screen.changed = true;
 }
 
+void writeGlyphs(const uint8_t* bytes, size_t count) {
+    for (size_t at = 0; at < count; ++at) {
+        changeScreen();
+        cellAt(screen.winLeft + screen.cursorX - 1, screen.winTop + screen.cursorY - 1) =
+            Cell{bytes[at], screen.attribute};
+        if (screen.cursorX < windowWidth()) {
+            ++screen.cursorX;
+        } else if (screen.cursorY < windowHeight()) {
+            screen.cursorX = 1;
+            ++screen.cursorY;
+        } else {
+            return;  // the window's last cell
+        }
+    }
+}
+
 void writeText(const char* text) {
     for (const char* p = text; *p; ++p) writeChar(*p);
 }

@@ -33,6 +33,10 @@ void setBackground(uint8_t colour);
 void writeText(const char* text);
 void writeChar(char c);
 void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Bytes as they lie in a record, each the glyph of its cell: no byte acts on
+// the cursor. Past the window's right edge they go on at the next row; what
+// does not fit in the window is not shown, and the window never scrolls.
+void writeGlyphs(const uint8_t* bytes, size_t count);
 // Writes to standard output at the screen cursor, ignoring the window.
 void writeLine(const char* text);
 // Shows what has been drawn now. The screen otherwise reaches the device
