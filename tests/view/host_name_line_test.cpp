@@ -65,7 +65,7 @@ const NameCase NameCases[] = {
     {"LetterTheCodePageLacks", "\xc3\xb8re", "?re", "\xc3\xb8re"},
     {"JapaneseInTwoCellsEach", Sun + "\xe6\x9c\xac.txt", "????.txt", Sun + "\xe6\x9c\xac.txt"},
     {"EmojiInTwoCells", "\xf0\x9f\x98\x80 smile", "?? smile", "\xf0\x9f\x98\x80 smile"},
-    {"MarkStaysOnItsLetter", "cafe\xcc\x81 au lait", "caf? au lait", "cafe\xcc\x81 au lait"},
+    {"MarkStaysOnItsLetter", "au lait cafe\xcc\x81", "au lait caf?", "au lait cafe\xcc\x81"},
     {"MarkWithNothingToSitOn", "\xcc\x81x\n\xcc\x81", "?x\n?", "?x\xe2\x97\x99?"},
     {"CharacterTheLocaleCannotShow", "\xcd\xb8x", "?x", "?x"},
     {"HalfAWideCharacterIsNoUtf8", "\xe6\x97" + Sun + "!", "??" "??" "!", "??" + Sun + "!"},

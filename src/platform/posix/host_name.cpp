@@ -59,7 +59,7 @@ Piece nextPiece(const uint8_t* bytes, size_t length) {
     piece.cells = width;
     piece.glyph[0] = character;
     piece.glyphLength = 1;
-    for (;;) {
+    while (piece.used < length) {
         char32_t mark;
         int markBytes = decodeUtf8(bytes + piece.used, length - piece.used, &mark);
         if (markBytes <= 0 || isControl(mark) || wcwidth(static_cast<wchar_t>(mark)) != 0) break;
