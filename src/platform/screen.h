@@ -16,9 +16,10 @@ struct Cell {
 // A character of a host name that code page 437 has no byte for, or a letter
 // with the marks that combine with it: the cell holds the stand-in '?', and
 // a terminal that can shows the glyph in its place for as long as the cell
-// holds the stand-in in this attribute (a popup over it and back leaves it so; anything else written
-// there does not). A character two columns wide covers two cells, both '?',
-// the second marked as its right half; it shows only while both stand.
+// holds the stand-in in this attribute (a popup over it and back leaves it
+// so; anything else written there does not). A character two columns wide
+// covers two cells, both '?', the second marked as its right half; it shows
+// only while both stand.
 constexpr int HostGlyphLength = 5;  // a character and four marks: what a terminal cell carries
 enum class GlyphCells : uint8_t { None, One, LeftOfTwo, RightOfTwo };
 struct HostGlyph {

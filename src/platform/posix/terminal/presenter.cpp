@@ -12,6 +12,8 @@
 
 namespace {
 
+static_assert(HostGlyphLength <= CCHARW_MAX, "a host glyph fits in one curses cell");
+
 SCREEN* terminal;
 bool unicodeGlyphs;
 // What the terminal shows, as far as curses has been told: each cell, and
