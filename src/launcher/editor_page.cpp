@@ -1,5 +1,7 @@
 #include "launcher/editor_page.h"
 
+#include <cstring>
+
 #include "launcher/command_table.h"
 #include "platform/platform.h"
 #include "ui/centred_text.h"
@@ -80,17 +82,19 @@ void paintEditorField(EditorField field, int row, int slot) {
     case EditorField::Command:
         goToCommandRow(row);
         clearToEol();
-        writeText(commandText(slot));
+        // A damaged record may hold any byte: each shows as its glyph on the
+        // slot's own row, and a text of 65 runs on into the next row.
+        writeGlyphs(commandSlot(slot), std::strlen(commandText(slot)));
         break;
     case EditorField::AskForArguments:
         columnWindow(AskLeft, AskRight);
         gotoXY(2, row);
-        writeChar(static_cast<char>(commandSlot(slot)[SlotAskForArguments]));
+        writeGlyphs(&commandSlot(slot)[SlotAskForArguments], 1);
         break;
     case EditorField::PauseAfterReturn:
         columnWindow(PauseLeft, PauseRight);
         gotoXY(2, row);
-        writeChar(static_cast<char>(commandSlot(slot)[SlotPauseAfterReturn]));
+        writeGlyphs(&commandSlot(slot)[SlotPauseAfterReturn], 1);
         break;
     }
 }

@@ -220,6 +220,22 @@ void writeChar(char character) {
     screen.changed = true;
 }
 
+void writeGlyphs(const uint8_t* bytes, size_t count) {
+    for (size_t at = 0; at < count; ++at) {
+        changeScreen();
+        cellAt(screen.winLeft + screen.cursorX - 1, screen.winTop + screen.cursorY - 1) =
+            Cell{bytes[at], screen.attribute};
+        if (screen.cursorX < windowWidth()) {
+            ++screen.cursorX;
+        } else if (screen.cursorY < windowHeight()) {
+            screen.cursorX = 1;
+            ++screen.cursorY;
+        } else {
+            return;  // the window's last cell
+        }
+    }
+}
+
 void writeText(const char* text) {
     for (const char* p = text; *p; ++p) writeChar(*p);
 }
@@ -290,13 +306,47 @@ void setVideoMode(uint8_t) {
     }
 }
 
-void writeCell(uint8_t character, char32_t hostGlyph) {
+void writeCell(uint8_t character) {
     changeScreen();
     int column = screen.winLeft + screen.cursorX - 1;
     int row = screen.winTop + screen.cursorY - 1;
     cellAt(column, row) = Cell{character, screen.attribute};
-    screen.hostGlyphs[row - 1][column - 1] = HostGlyph{hostGlyph, screen.attribute};
+    screen.hostGlyphs[row - 1][column - 1] = HostGlyph{};
     if (screen.cursorX < windowWidth()) ++screen.cursorX;
+}
+
+void writeHostGlyph(const char32_t* characters, int length, bool wide) {
+    HostGlyph glyph{};
+    for (int at = 0; at < length && at < HostGlyphLength; ++at) glyph.characters[at] = characters[at];
+    glyph.attribute = screen.attribute;
+    glyph.cells = wide ? GlyphCells::LeftOfTwo : GlyphCells::One;
+    int row = screen.winTop + screen.cursorY - 1;
+    for (int half = 0; half < (wide ? 2 : 1); ++half) {
+        int column = screen.winLeft + screen.cursorX - 1;
+        writeCell(HostGlyphStandIn);
+        screen.hostGlyphs[row - 1][column - 1] = glyph;
+        glyph.cells = GlyphCells::RightOfTwo;
+    }
+}
+
+const HostGlyph* hostGlyphShown(const Screen& shown, int row, int column) {
+    auto stands = [&](int at, GlyphCells cells) {
+        if (at < 0 || at >= ScreenColumns) return false;
+        const HostGlyph& glyph = shown.hostGlyphs[row][at];
+        const Cell& cell = shown.cells[row][at];
+        return glyph.cells == cells && cell.character == HostGlyphStandIn && cell.attribute == glyph.attribute;
+    };
+    switch (shown.hostGlyphs[row][column].cells) {
+    case GlyphCells::None: return nullptr;
+    case GlyphCells::One: break;
+    case GlyphCells::LeftOfTwo:
+        if (!stands(column + 1, GlyphCells::RightOfTwo)) return nullptr;
+        break;
+    case GlyphCells::RightOfTwo:
+        if (!stands(column - 1, GlyphCells::LeftOfTwo)) return nullptr;
+        break;
+    }
+    return stands(column, shown.hostGlyphs[row][column].cells) ? &shown.hostGlyphs[row][column] : nullptr;
 }
 
 void setCursorShape(uint16_t shape) {

@@ -9,6 +9,10 @@ const char* consoleLeftOnScreen();
 // Drops the half-read extended key of readChar, for a fresh start.
 void forgetPendingKey();
 // One cell at the cursor in the current attribute, taken as it is (no
-// control characters), with the host glyph it stands in for (0 for none);
-// the cursor moves on, but never past the window's right edge.
-void writeCell(uint8_t character, char32_t hostGlyph);
+// control characters); the cursor moves on, but never past the window's
+// right edge.
+void writeCell(uint8_t character);
+// The host glyph's stand-ins at the cursor in the current attribute, in one
+// cell or, for a wide one, in two (which must be there in the window); the
+// cursor moves on as for writeCell.
+void writeHostGlyph(const char32_t* characters, int length, bool wide);

@@ -33,6 +33,10 @@ void setBackground(uint8_t colour);
 void writeText(const char* text);
 void writeChar(char c);
 void writeFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Bytes as they lie in a record, each the glyph of its cell: no byte acts on
+// the cursor. Past the window's right edge they go on at the next row; what
+// does not fit in the window is not shown, and the window never scrolls.
+void writeGlyphs(const uint8_t* bytes, size_t count);
 // Writes to standard output at the screen cursor, ignoring the window.
 void writeLine(const char* text);
 // Shows what has been drawn now. The screen otherwise reaches the device
@@ -162,9 +166,11 @@ int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 // code page lacks): written at the cursor in the current attribute, in at
 // most `columns` cells, a longer name cut with » (0xAF) in the last of them.
 // Control bytes show as their glyphs, bytes that are no UTF-8 as '?', other
-// characters of one column as themselves where the terminal can (as '?' in
-// the cells). 1 when written; 0 when the host name is the name itself
-// (nothing written); -1 when no entry has that name.
+// characters as themselves in the columns the terminal gives them (two for a
+// wide one, marks on the letter before them) where the locale can show them
+// (as '?' in the cells, one for each column). 1 when written; 0 when the
+// host name is the name itself (nothing written); -1 when no entry has that
+// name.
 int writeHostName(const char* dosName, int columns);
 
 // A host path as the user typed it on the command line (absolute, or

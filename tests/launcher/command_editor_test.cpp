@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "launcher/editor_page.h"
 #include "launcher_fixture.h"
 #include "support/view_fixture.h"
 #include "ui/popup.h"
@@ -169,6 +170,80 @@ TEST_F(Editor, ATextEndsByItselfAtSixtyFiveCharacters) {
     pushKey(keys::ascii('!'));  // no longer part of the text: a key of the editor
     leave();
     EXPECT_EQ(std::string(commandText(0)), std::string(65, 'x'));
+}
+
+// Records of a damaged file: control bytes and 0xFF among the texts and the
+// flags, and a text of 65 in the last slot of each page.
+struct DamagedSlot {
+    int slot;
+    std::string text;
+    uint8_t ask, pause;
+};
+
+const DamagedSlot DamagedSlots[] = {
+    {0, "\r\nup", 'n', 'n'},
+    {1, "\b\bback\x07", '\n', '\r'},
+    {2, "\ttab\x1b[2J", '\x07', '\b'},
+    {3, "\xff\xfe\x01", 0xFF, '\t'},
+    {19, std::string(65, 'r'), 'n', 'n'},
+    {20, "\n" + std::string(63, 'l') + "\r", 'y', '\n'},
+    {35, std::string(64, 'z') + "\n", '\r', 'y'},
+};
+
+void damage() {
+    for (const DamagedSlot& d : DamagedSlots) {
+        uint8_t* record = commandSlot(d.slot);
+        std::memset(record, 0, CommandTextSize);
+        std::memcpy(record, d.text.data(), d.text.size());
+        record[SlotAskForArguments] = d.ask;
+        record[SlotPauseAfterReturn] = d.pause;
+    }
+}
+
+// Every slot of the page on its own row, its bytes as glyphs: the rows of
+// the other slots stay as they are, and nothing has scrolled.
+void expectDamagedPage(bool pageOne) {
+    for (const DamagedSlot& d : DamagedSlots) {
+        if ((d.slot < PageOneSlots) != pageOne) continue;
+        int row = (pageOne ? d.slot : d.slot - PageOneSlots) + 3;
+        EXPECT_EQ(textAt(9, row, 64), (d.text + std::string(64, ' ')).substr(0, 64)) << "slot " << d.slot;
+        EXPECT_EQ(headless::cellChar(75, row), d.ask) << "slot " << d.slot;
+        EXPECT_EQ(headless::cellChar(79, row), d.pause) << "slot " << d.slot;
+    }
+    if (pageOne) {
+        EXPECT_EQ(textAt(1, 3, 7), " SPACE ");
+        EXPECT_EQ(textAt(1, 23, 7), "   F7  ");
+        EXPECT_EQ(textAt(9, 7, 8), std::string(8, ' '));  // slot 4, empty
+        EXPECT_EQ(textAt(9, 22, 1), "r");  // the 65th of slot 19 stays behind slot 20's row
+    } else {
+        EXPECT_EQ(textAt(1, 3, 5), "  F8 ");
+        EXPECT_EQ(textAt(1, 17, 4), "  0 ");
+        EXPECT_EQ(textAt(9, 16, 8), std::string(8, ' '));  // slot 34, empty
+    }
+    EXPECT_EQ(headless::beeps(), 0);
+}
+
+TEST_F(Editor, ADamagedRecordShowsItsBytesOnItsOwnRow) {
+    open();
+    damage();
+    pushCheck([] { expectDamagedPage(true); });
+    for (int i = 0; i < 20; ++i) pushKey(keys::Down);  // each slot drawn selected and normal again
+    pushKey(keys::Right);
+    pushKey(keys::Right);
+    pushCheck([] {
+        expectDamagedPage(true);
+        EXPECT_EQ(uniformAttribute(9, 72, 23), Normal);
+        EXPECT_EQ(cellAttribute(79, 23), Selected);
+    });
+    for (int i = 0; i < 15; ++i) pushKey(keys::Down);
+    pushKey(keys::Left);
+    pushKey(keys::Left);
+    pushCheck([] {
+        expectDamagedPage(false);
+        EXPECT_EQ(textAt(9, 18, 1), "\n");  // the 65th of slot 35, below the page
+        EXPECT_EQ(uniformAttribute(9, 72, 17), Selected);
+    });
+    leave();
 }
 
 TEST_F(Editor, AFlagTakesTheLastYOrNTyped) {

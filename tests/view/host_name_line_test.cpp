@@ -34,23 +34,45 @@ void expectLine(const std::string& cells) {
     EXPECT_EQ(viewfixture::uniformAttribute(1, 80, LineRow), LineColours);
 }
 
+// What a terminal that shows Unicode shows of the row, without the blanks after it.
+std::string shownLine() {
+    std::string shown = headless::rowAsShown(LineRow);
+    return shown.substr(0, shown.find_last_not_of(' ') + 1);
+}
+
+std::string times(int count, const std::string& text) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+const std::string Sun = "\xe6\x97\xa5";  // 日, two columns wide
+
 struct NameCase {
     const char* name;
     std::string hostName;
     std::string cells;  // empty: the line stays blank
-    char32_t glyphAt3;  // shown in place of the cell at column 3 on a terminal that can
+    std::string shown;  // from column 3, as the terminal shows it
 };
 
 const NameCase NameCases[] = {
-    {"ShortNameSaysItAll", "README.TXT", "", 0},
-    {"CaseTwinOfItsName", "readme.txt", "readme.txt", 0},
-    {"Alias", "a long name.txt", "a long name.txt", 0},
-    {"CodePageLetter", "caf\xc3\xa9", "caf\x82", 0},
-    {"NewlineAndEscapeAsGlyphs", "new\nline\x1b", "new\nline\x1b", 0},
-    {"ByteThatIsNoUtf8", "bad\xff", "bad?", 0},
-    {"LetterTheCodePageLacks", "\xc3\xb8re", "?re", U'\u00f8'},
-    {"WideCharacterStaysAStandIn", "\xe6\x97\xa5\xe6\x9c\xac", "??", 0},
-    {"TooLongIsCut", std::string(255, 'n'), std::string(76, 'n') + "\xaf", 0},
+    {"ShortNameSaysItAll", "README.TXT", "", ""},
+    {"CaseTwinOfItsName", "readme.txt", "readme.txt", "readme.txt"},
+    {"Alias", "a long name.txt", "a long name.txt", "a long name.txt"},
+    {"CodePageLetter", "caf\xc3\xa9", "caf\x82", "caf\xc3\xa9"},
+    {"NewlineAndEscapeAsGlyphs", "new\nline\x1b", "new\nline\x1b", "new\xe2\x97\x99line\xe2\x86\x90"},
+    {"ByteThatIsNoUtf8", "bad\xff", "bad?", "bad?"},
+    {"LetterTheCodePageLacks", "\xc3\xb8re", "?re", "\xc3\xb8re"},
+    {"JapaneseInTwoCellsEach", Sun + "\xe6\x9c\xac.txt", "????.txt", Sun + "\xe6\x9c\xac.txt"},
+    {"EmojiInTwoCells", "\xf0\x9f\x98\x80 smile", "?? smile", "\xf0\x9f\x98\x80 smile"},
+    {"MarkStaysOnItsLetter", "au lait cafe\xcc\x81", "au lait caf?", "au lait cafe\xcc\x81"},
+    {"MarkWithNothingToSitOn", "\xcc\x81x\n\xcc\x81", "?x\n?", "?x\xe2\x97\x99?"},
+    {"CharacterTheLocaleCannotShow", "\xcd\xb8x", "?x", "?x"},
+    {"HalfAWideCharacterIsNoUtf8", "\xe6\x97" + Sun + "!", "??" "??" "!", "??" + Sun + "!"},
+    {"TooLongIsCut", std::string(255, 'n'), std::string(76, 'n') + "\xaf", std::string(76, 'n') + "\xc2\xbb"},
+    {"WideCharactersCut", times(50, Sun), std::string(76, '?') + "\xaf", times(38, Sun) + "\xc2\xbb"},
+    {"WideCharacterThatDoesNotFitLeavesABlank", "a" + times(50, Sun), "a" + std::string(74, '?') + " \xaf",
+     "a" + times(37, Sun) + " \xc2\xbb"},
 };
 
 class HostNameLine : public fixture::DriveTest {};
@@ -65,7 +87,7 @@ TEST_P(HostNames, ShowTheNameWhereTheRowCannot) {
             expectBlankLine();
         } else {
             expectLine(c.cells);
-            EXPECT_EQ(headless::hostGlyphAt(3, LineRow), c.glyphAt3);
+            EXPECT_EQ(shownLine(), "  " + c.shown);
         }
     });
     viewfixture::runJox();
@@ -110,6 +132,22 @@ TEST_F(HostNameLine, FollowsTheSelectionThroughMovesDescentAndRescans) {
     pushCheck([] { EXPECT_EQ(textAt(1, LineRow, 10), std::string(13, ' ').substr(0, 10)); });
     pushKey(keys::Escape);  // the help screen goes, the line comes back with the listing
     pushCheck([] { expectLine("f1"); });
+    viewfixture::runJox();
+}
+
+TEST_F(HostNameLine, WideCharactersComeBackAfterAScreenOverTheLine) {
+    drive.file(Sun + " and e\xcc\x81.txt");
+    startIn();
+    const std::string shown = "  " + Sun + " and e\xcc\x81.txt";
+    pushCheck([&] { EXPECT_EQ(shownLine(), shown); });
+    pushKey(keys::Tab);  // the command editor covers the whole screen
+    pushCheck([] { EXPECT_EQ(shownLine().find(Sun), std::string::npos); });
+    pushKey(keys::Escape);
+    pushKey(keys::ascii('n'));
+    pushCheck([&] {
+        expectLine("?? and ?.txt");
+        EXPECT_EQ(shownLine(), shown);
+    });
     viewfixture::runJox();
 }
 

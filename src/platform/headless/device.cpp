@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/posix/cp437.h"
 
 // The program's entry, as main calls it: the program linked into a test
 // provides it.
@@ -219,9 +220,21 @@ uint32_t now() { return device.clock; }
 
 uint8_t cellChar(int column, int row) { return currentScreen().cells[row - 1][column - 1].character; }
 uint8_t cellAttribute(int column, int row) { return currentScreen().cells[row - 1][column - 1].attribute; }
-char32_t hostGlyphAt(int column, int row) {
+std::string rowAsShown(int row) {
     const Screen& screen = currentScreen();
-    return hostGlyphShown(screen.cells[row - 1][column - 1], screen.hostGlyphs[row - 1][column - 1]);
+    std::string text;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        char utf8[4];
+        const HostGlyph* glyph = hostGlyphShown(screen, row - 1, column);
+        if (glyph == nullptr) {
+            text.append(utf8, static_cast<size_t>(encodeUtf8(cp437Glyph(screen.cells[row - 1][column].character), utf8)));
+            continue;
+        }
+        if (glyph->cells == GlyphCells::RightOfTwo) continue;
+        for (int at = 0; at < HostGlyphLength && glyph->characters[at] != 0; ++at)
+            text.append(utf8, static_cast<size_t>(encodeUtf8(glyph->characters[at], utf8)));
+    }
+    return text;
 }
 
 std::string rowText(int row) {

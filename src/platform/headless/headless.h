@@ -56,9 +56,10 @@ uint32_t now();
 
 uint8_t cellChar(int column, int row);  // 1-based screen coordinates
 uint8_t cellAttribute(int column, int row);
-// The character a terminal that can shows in place of the cell's '?', for a
-// host name's character that the code page lacks; 0 where there is none.
-char32_t hostGlyphAt(int column, int row);
+// The row in UTF-8 as a terminal that shows Unicode shows it: the host
+// glyphs where they stand (a wide one once, over its two cells), every other
+// cell its code page glyph (a blank for 0).
+std::string rowAsShown(int row);
 std::string rowText(int row);  // the 80 characters of a screen row
 // The whole screen as 25 lines of text, for messages when a test fails.
 std::string screenText();

@@ -24,39 +24,68 @@ bool sameAsDosName(const char* hostName, const char* dosName) {
     return std::strcmp(shown, hostName) == 0;
 }
 
-// One character of the name as a cell: its byte where the code page has
-// it, a control byte as its glyph, a byte that is no UTF-8 as '?', and any
-// other character of one column as itself where the terminal can show it.
-void writeCharacter(const uint8_t* bytes, size_t length, size_t* used) {
+// One character of the name with the marks that combine with it, as the
+// cells that show it.
+struct Piece {
+    size_t used;    // bytes of the name
+    int cells;      // 1, or 2 for a character two columns wide
+    uint8_t byte;   // the cell's byte, where no host glyph stands in it
+    char32_t glyph[HostGlyphLength];
+    int glyphLength;  // 0: the byte alone
+};
+
+bool isControl(char32_t character) { return character < 0x20 || character == 0x7F; }
+
+// Its byte where the code page has it (a control byte as its glyph), a byte
+// that is no UTF-8 as '?', and any other character as itself, in the
+// columns the terminal gives it, where the locale can show it. A mark that
+// combines stays on the character before it; one with nothing to sit on,
+// like a character the locale cannot show, is '?'.
+Piece nextPiece(const uint8_t* bytes, size_t length) {
+    Piece piece{};
+    piece.cells = 1;
+    piece.byte = HostGlyphStandIn;
     char32_t character;
     int decoded = decodeUtf8(bytes, length, &character);
     if (decoded <= 0) {
-        *used = 1;
-        writeCell(HostGlyphStandIn, 0);
-        return;
+        piece.used = 1;
+        return piece;
     }
-    *used = static_cast<size_t>(decoded);
-    if (character < 0x80) {
-        writeCell(static_cast<uint8_t>(character), 0);
-        return;
+    piece.used = static_cast<size_t>(decoded);
+    int byte = character < 0x80 ? static_cast<int>(character) : cp437FromUnicode(character);
+    int width = byte >= 0 ? 1 : wcwidth(static_cast<wchar_t>(character));
+    if (byte >= 0) piece.byte = static_cast<uint8_t>(byte);
+    if (width < 1 || isControl(character)) return piece;
+    piece.cells = width;
+    piece.glyph[0] = character;
+    piece.glyphLength = 1;
+    while (piece.used < length) {
+        char32_t mark;
+        int markBytes = decodeUtf8(bytes + piece.used, length - piece.used, &mark);
+        if (markBytes <= 0 || isControl(mark) || wcwidth(static_cast<wchar_t>(mark)) != 0) break;
+        // Marks past what a cell carries are left out.
+        if (piece.glyphLength < HostGlyphLength) piece.glyph[piece.glyphLength++] = mark;
+        piece.used += static_cast<size_t>(markBytes);
     }
-    int byte = cp437FromUnicode(character);
-    if (byte >= 0) {
-        writeCell(static_cast<uint8_t>(byte), 0);
-        return;
-    }
-    bool oneColumn = wcwidth(static_cast<wchar_t>(character)) == 1;
-    writeCell(HostGlyphStandIn, oneColumn ? character : 0);
+    if (piece.glyphLength == 1 && byte >= 0) piece.glyphLength = 0;
+    return piece;
 }
 
-size_t characterCount(const uint8_t* bytes, size_t length) {
-    size_t count = 0;
-    for (size_t at = 0; at < length; ++count) {
-        char32_t character;
-        int decoded = decodeUtf8(bytes + at, length - at, &character);
-        at += decoded > 0 ? static_cast<size_t>(decoded) : 1;
+void writePiece(const Piece& piece) {
+    if (piece.glyphLength == 0)
+        writeCell(piece.byte);
+    else
+        writeHostGlyph(piece.glyph, piece.glyphLength, piece.cells == 2);
+}
+
+size_t cellCount(const uint8_t* bytes, size_t length) {
+    size_t cells = 0;
+    for (size_t at = 0; at < length;) {
+        Piece piece = nextPiece(bytes + at, length - at);
+        at += piece.used;
+        cells += static_cast<size_t>(piece.cells);
     }
-    return count;
+    return cells;
 }
 
 }  // namespace
@@ -71,13 +100,20 @@ int writeHostName(const char* dosName, int columns) {
 
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hostName);
     size_t length = std::strlen(hostName);
-    bool cut = characterCount(bytes, length) > static_cast<size_t>(columns);
+    bool cut = cellCount(bytes, length) > static_cast<size_t>(columns);
     int room = cut ? columns - 1 : columns;
-    for (size_t at = 0; at < length && room > 0; --room) {
-        size_t used;
-        writeCharacter(bytes + at, length - at, &used);
-        at += used;
+    for (size_t at = 0; at < length;) {
+        Piece piece = nextPiece(bytes + at, length - at);
+        if (piece.cells > room) break;
+        writePiece(piece);
+        at += piece.used;
+        room -= piece.cells;
     }
-    if (cut) writeCell(CutMark, 0);
+    if (cut) {
+        // A wide character that does not fit leaves a blank before the mark,
+        // so that the mark is always in the last cell.
+        for (; room > 0; --room) writeCell(' ');
+        writeCell(CutMark);
+    }
     return 1;
 }

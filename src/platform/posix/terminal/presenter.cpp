@@ -12,22 +12,70 @@
 
 namespace {
 
+static_assert(HostGlyphLength <= CCHARW_MAX, "a host glyph fits in one curses cell");
+
 SCREEN* terminal;
 bool unicodeGlyphs;
-// What the terminal shows, as far as curses has been told.
+// What the terminal shows, as far as curses has been told: each cell, and
+// the host glyph shown in it (cells None for none).
 Cell shown[ScreenRows][ScreenColumns];
-char32_t shownHostGlyph[ScreenRows][ScreenColumns];
+HostGlyph shownHostGlyph[ScreenRows][ScreenColumns];
 bool shownValid;
 
-void drawCell(int row, int column, Cell cell, char32_t hostGlyph) {
+bool sameGlyph(const HostGlyph& a, const HostGlyph& b) {
+    if (a.cells != b.cells) return false;
+    if (a.cells == GlyphCells::None) return true;
+    for (int at = 0; at < HostGlyphLength; ++at)
+        if (a.characters[at] != b.characters[at]) return false;
+    return a.attribute == b.attribute;
+}
+
+// The host glyph the terminal is to show in the cell; a wide one only where
+// both its halves are on the terminal.
+HostGlyph glyphToShow(const Screen& screen, int row, int column, int columns) {
+    const HostGlyph* glyph = unicodeGlyphs ? hostGlyphShown(screen, row, column) : nullptr;
+    if (glyph == nullptr || (glyph->cells == GlyphCells::LeftOfTwo && column + 1 >= columns)) return HostGlyph{};
+    return *glyph;
+}
+
+void drawCell(int row, int column, Cell cell, const HostGlyph& hostGlyph) {
     CellLook look = lookOf(cell.attribute);
-    wchar_t text[2] = {hostGlyph != 0     ? static_cast<wchar_t>(hostGlyph)
-                       : unicodeGlyphs ? static_cast<wchar_t>(cp437Glyph(cell.character))
-                                       : static_cast<wchar_t>(cp437AsciiStandIn(cell.character)),
-                       0};
+    wchar_t text[HostGlyphLength + 1] = {};
+    if (hostGlyph.cells != GlyphCells::None)
+        for (int at = 0; at < HostGlyphLength; ++at) text[at] = static_cast<wchar_t>(hostGlyph.characters[at]);
+    else
+        text[0] = unicodeGlyphs ? static_cast<wchar_t>(cp437Glyph(cell.character))
+                                : static_cast<wchar_t>(cp437AsciiStandIn(cell.character));
     cchar_t glyph;
     setcchar(&glyph, text, look.attributes, look.pair, nullptr);
     mvadd_wch(row, column, &glyph);
+}
+
+bool isWide(const HostGlyph& glyph) { return glyph.cells == GlyphCells::LeftOfTwo; }
+
+// One row onto the terminal. A wide glyph covers the cell after it, and
+// anything drawn over half of one spoils the other half: a row that holds
+// one, or held one, is drawn whole from the left when any cell of it changes.
+void paintRow(const Screen& screen, int row, int columns) {
+    HostGlyph wanted[ScreenColumns];
+    bool same[ScreenColumns];
+    bool changed = false, wide = false;
+    for (int column = 0; column < columns; ++column) {
+        wanted[column] = glyphToShow(screen, row, column, columns);
+        const Cell& cell = screen.cells[row][column];
+        const Cell& old = shown[row][column];
+        same[column] = shownValid && old.character == cell.character && old.attribute == cell.attribute &&
+                       sameGlyph(shownHostGlyph[row][column], wanted[column]);
+        changed = changed || !same[column];
+        wide = wide || isWide(wanted[column]) || isWide(shownHostGlyph[row][column]);
+    }
+    if (!changed) return;
+    for (int column = 0; column < columns; ++column) {
+        if ((wide || !same[column]) && wanted[column].cells != GlyphCells::RightOfTwo)
+            drawCell(row, column, screen.cells[row][column], wanted[column]);
+        shown[row][column] = screen.cells[row][column];
+        shownHostGlyph[row][column] = wanted[column];
+    }
 }
 
 // Keys are read byte by byte by the program itself: nothing of the input
@@ -86,18 +134,7 @@ void paintScreen(const Screen& screen, bool whole) {
     }
     int rows = LINES < ScreenRows ? LINES : ScreenRows;
     int columns = COLS < ScreenColumns ? COLS : ScreenColumns;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            Cell cell = screen.cells[row][column];
-            char32_t hostGlyph = unicodeGlyphs ? hostGlyphShown(cell, screen.hostGlyphs[row][column]) : 0;
-            Cell& old = shown[row][column];
-            if (shownValid && old.character == cell.character && old.attribute == cell.attribute &&
-                shownHostGlyph[row][column] == hostGlyph)
-                continue;
-            drawCell(row, column, cell, hostGlyph);
-            old = cell;
-            shownHostGlyph[row][column] = hostGlyph;
-        }
+    for (int row = 0; row < rows; ++row) paintRow(screen, row, columns);
     // A smaller terminal shows only part: the rest is painted when it grows,
     // as every resize paints the whole screen.
     shownValid = true;
