@@ -65,7 +65,7 @@ int32_t indexOfEntry(const char* name) {
 // replaced there goes, the new one comes last). False when the source is
 // listed no more.
 bool rebuildListing(const char* name) {
-    redo({.redo = Redo::Listing});
+    refreshListing();
     int32_t index = indexOfEntry(name);
     if (index < 0) return false;
     moveSelectionTo(index);

@@ -36,10 +36,10 @@ void scan() {
     if (result == ScanResult::TableFull) showTooManyFiles();
 }
 
-void rescan(const Outcome& outcome) {
+void rescan(const char* maskWhenEmpty) {
     scan();
-    if (directory.lastIndex < 0 && outcome.maskWhenEmpty[0] != '\0') {
-        copyText(directory.fileMask, MaskSize, outcome.maskWhenEmpty);
+    if (directory.lastIndex < 0 && maskWhenEmpty[0] != '\0') {
+        copyText(directory.fileMask, MaskSize, maskWhenEmpty);
         scan();
     }
 }
@@ -49,6 +49,13 @@ void highlightSelection() {
     paintSelection(RowStyle::Highlighted);
 }
 
+void refresh(const char* maskWhenEmpty) {
+    rescan(maskWhenEmpty);
+    keepSelectionInListing();
+    paintPage();
+    highlightSelection();
+}
+
 }  // namespace
 
 void redo(const Outcome& outcome) {
@@ -56,23 +63,20 @@ void redo(const Outcome& outcome) {
     case Redo::Nothing: break;
     case Redo::SelectedRow: highlightSelection(); break;
     case Redo::Header: showStatus(); break;
-    case Redo::Listing:
-        rescan(outcome);
-        keepSelectionInListing();
-        paintPage();
-        highlightSelection();
-        break;
+    case Redo::Listing: refresh(outcome.maskWhenEmpty); break;
     case Redo::ListingFromTop:
         listing.selectedIndex = 0;
         listing.topIndex = 0;
         listing.rowInColumn = 1;
-        rescan(outcome);
+        rescan(outcome.maskWhenEmpty);
         paintPage();
         resetPositionMemory();
         highlightSelection();
         break;
     }
 }
+
+void refreshListing() { refresh(""); }
 
 void reportNoTableMemory() {
     writeLine("\n\n      Cannot allocate sufficient memory from heap !\n\n");

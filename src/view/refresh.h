@@ -7,6 +7,11 @@
 #include "core/outcome.h"
 
 void redo(const Outcome& outcome);
+// The listing as the disk has it now, in the order above, with the selection
+// kept where it is: what Redo::Listing does after a command, and what a
+// command calls that shows the rebuilt listing before it goes on (the copy,
+// before the source has its attributes back and the move asks its question).
+void refreshListing();
 // An outcome that rescans, and lists every file ("*.*") where the mask
 // lists nothing: the first listing, and the listing after a child.
 Outcome rescanOrAllFiles(Redo redo, StrayKeys strays = StrayKeys::Unchanged);

@@ -5,13 +5,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -73,44 +68,6 @@ int runJox(std::initializer_list<const char*> arguments) {
     if (popups.active) release(popups.saveArea);
     popups.active = false;
     return code;
-}
-
-std::string screenLayers(ScreenMask mask) {
-    auto masked = [&](int column, int row) { return row == mask.row && column >= mask.column; };
-    std::ostringstream out;
-    out << "text\n";
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column)
-            out << (masked(column, row) ? '#' : static_cast<char>(headless::cellChar(column, row)));
-        out << '\n';
-    }
-    out << "attributes\n";
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            char hex[3] = "##";
-            if (!masked(column, row)) std::snprintf(hex, sizeof hex, "%02X", headless::cellAttribute(column, row));
-            out << hex;
-        }
-        out << '\n';
-    }
-    return out.str();
-}
-
-void expectGoldenScreen(const std::string& name, ScreenMask mask) {
-    const char* data = std::getenv("JOX_TEST_DATA");
-    ASSERT_NE(data, nullptr) << "JOX_TEST_DATA names the tests folder";
-    std::string path = std::string(data) + "/view/golden/" + name + ".txt";
-    std::string actual = screenLayers(mask);
-    const char* update = std::getenv("JOX_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path << " (JOX_UPDATE_GOLDEN=1 writes it)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(actual, expected.str()) << "screen differs from " << path;
 }
 
 int uniformAttribute(int left, int right, int row) {

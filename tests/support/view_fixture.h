@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/golden_screen.h"
 
 namespace viewfixture {
 
@@ -24,21 +25,6 @@ void sparseFile(const fixture::TempFolder& drive, const std::string& relative, u
 // checks scripted before; the exit code (-1 when the script ran out). The
 // user has a configuration file (support/user_configuration.h).
 int runJox(std::initializer_list<const char*> arguments = {});
-
-// The screen as text and attribute layers, one line per row; the cells of
-// `maskRow` from `maskColumn` on are left out of both (a figure that
-// changes from run to run, such as the free space).
-struct ScreenMask {
-    int row = 0;
-    int column = 0;
-};
-std::string screenLayers(ScreenMask mask = {});
-// Compares the screen cell by cell with tests/view/golden/<name>.txt;
-// JOX_UPDATE_GOLDEN=1 in the environment writes the file instead.
-void expectGoldenScreen(const std::string& name, ScreenMask mask = {});
-
-// The free-space figure of the header: row 2 from column 64 on.
-constexpr ScreenMask FreeSpaceField{2, 64};
 
 // The attributes of the cells from `left` to `right` of a screen row, when
 // they are all the same; -1 otherwise.

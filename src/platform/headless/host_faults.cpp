@@ -1,13 +1,18 @@
-// The failures the tests arrange, for the streams to meet (see
-// posix/host_faults.h): these definitions replace the real program's weak
-// ones whenever a test arranges anything.
+// The failures the tests arrange, met by the streams through a table of
+// host calls (posix/host_io.h) that wraps the system calls: the table is
+// installed while a failure is arranged, and the system calls come back
+// when the failures are cleared.
 #include "platform/headless/host_faults.h"
+
+#include <errno.h>
 
 #include <vector>
 
-#include "platform/posix/host_faults.h"
+#include "platform/posix/host_io.h"
 
 namespace {
+
+enum class HostMove { Read, Write };
 
 struct Fault {
     HostMove move;
@@ -17,30 +22,72 @@ struct Fault {
 
 std::vector<Fault> faults;
 
-}  // namespace
-
-namespace headless {
-
-void failReads(uint64_t offset, int times) { faults.push_back(Fault{HostMove::Read, offset, times}); }
-
-void failWrites(uint64_t offset, int times) { faults.push_back(Fault{HostMove::Write, offset, times}); }
-
-void clearHostFaults() { faults.clear(); }
-
-}  // namespace headless
-
-uint64_t bytesBeforeFailure(HostMove move, uint64_t offset, uint64_t bytes) {
+// How many of `bytes` from `offset` of a file may move before an arranged
+// failure: all of them when none lies among them.
+size_t bytesBeforeFailure(HostMove move, off_t offset, size_t bytes) {
+    uint64_t from = static_cast<uint64_t>(offset);
     for (const Fault& fault : faults)
-        if (fault.move == move && fault.timesLeft > 0 && fault.offset >= offset && fault.offset - offset < bytes)
-            bytes = fault.offset - offset;
+        if (fault.move == move && fault.timesLeft > 0 && fault.offset >= from && fault.offset - from < bytes)
+            bytes = static_cast<size_t>(fault.offset - from);
     return bytes;
 }
 
-bool failsHere(HostMove move, uint64_t offset) {
+// Whether the move that begins at `offset` fails now; failing uses up one of
+// the failures arranged there.
+bool failsHere(HostMove move, off_t offset) {
     for (Fault& fault : faults)
-        if (fault.move == move && fault.timesLeft > 0 && fault.offset == offset) {
+        if (fault.move == move && fault.timesLeft > 0 && fault.offset == static_cast<uint64_t>(offset)) {
             --fault.timesLeft;
             return true;
         }
     return false;
 }
+
+ssize_t readAt(int fd, void* to, size_t bytes, off_t offset) {
+    size_t allowed = bytesBeforeFailure(HostMove::Read, offset, bytes);
+    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Read, offset)) {
+        errno = EIO;
+        return -1;
+    }
+    return systemHostIo.readAt(fd, to, allowed, offset);
+}
+
+ssize_t writeAt(int fd, const void* from, size_t bytes, off_t offset) {
+    size_t allowed = bytesBeforeFailure(HostMove::Write, offset, bytes);
+    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Write, offset)) {
+        errno = EIO;
+        return -1;
+    }
+    return systemHostIo.writeAt(fd, from, allowed, offset);
+}
+
+// The kernel's copy stops short of a failure, so that the byte-wise moves
+// that follow it meet the failure themselves.
+ssize_t copyRange(int fromFd, off_t* fromOffset, int toFd, off_t* toOffset, size_t bytes) {
+    bytes = bytesBeforeFailure(HostMove::Read, *fromOffset, bytes);
+    bytes = bytesBeforeFailure(HostMove::Write, *toOffset, bytes);
+    if (bytes == 0) return 0;
+    return systemHostIo.copyRange(fromFd, fromOffset, toFd, toOffset, bytes);
+}
+
+const HostIo faultingHostIo{readAt, writeAt, copyRange};
+
+void arrange(HostMove move, uint64_t offset, int times) {
+    faults.push_back(Fault{move, offset, times});
+    setHostIo(&faultingHostIo);
+}
+
+}  // namespace
+
+namespace headless {
+
+void failReads(uint64_t offset, int times) { arrange(HostMove::Read, offset, times); }
+
+void failWrites(uint64_t offset, int times) { arrange(HostMove::Write, offset, times); }
+
+void clearHostFaults() {
+    faults.clear();
+    setHostIo(nullptr);
+}
+
+}  // namespace headless

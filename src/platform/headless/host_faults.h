@@ -1,7 +1,9 @@
 // Host failures for tests of the streams and the copy: reads or writes that
 // fail at a chosen byte of whatever file a stream reads or writes, a given
 // number of times, and then succeed (a failure that never ends is a large
-// number of times). Bytes before the failure move as usual.
+// number of times). Bytes before the failure move as usual. Arranging one
+// gives the streams a table of host calls that fails there; clearing gives
+// them the system calls back.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace headless {
 void failReads(uint64_t offset, int times);
 // The next `times` writes that reach byte `offset` of a file fail there.
 void failWrites(uint64_t offset, int times);
-// No arranged failure is left.
+// No arranged failure is left, and the streams use the system calls.
 void clearHostFaults();
 
 }  // namespace headless

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/host_faults.h"
+#include "platform/posix/host_io.h"
 #include "platform/posix/host_path.h"
 #include "platform/posix/stream_state.h"
 
@@ -32,25 +32,15 @@ constexpr size_t HostMoveMax = size_t{1} << 30;
 size_t smaller(size_t a, size_t b) { return a < b ? a : b; }
 
 ssize_t hostRead(int fd, uint8_t* to, size_t bytes, int64_t offset) {
-    size_t allowed = static_cast<size_t>(bytesBeforeFailure(HostMove::Read, static_cast<uint64_t>(offset), bytes));
-    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Read, static_cast<uint64_t>(offset))) {
-        errno = EIO;
-        return -1;
-    }
     ssize_t got;
-    do got = pread(fd, to, allowed, offset);
+    do got = hostIo().readAt(fd, to, bytes, offset);
     while (got < 0 && errno == EINTR);
     return got;
 }
 
 ssize_t hostWrite(int fd, const uint8_t* from, size_t bytes, int64_t offset) {
-    size_t allowed = static_cast<size_t>(bytesBeforeFailure(HostMove::Write, static_cast<uint64_t>(offset), bytes));
-    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Write, static_cast<uint64_t>(offset))) {
-        errno = EIO;
-        return -1;
-    }
     ssize_t written;
-    do written = pwrite(fd, from, allowed, offset);
+    do written = hostIo().writeAt(fd, from, bytes, offset);
     while (written < 0 && errno == EINTR);
     return written;
 }

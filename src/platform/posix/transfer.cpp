@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/posix/host_faults.h"
+#include "platform/posix/host_io.h"
 #include "platform/posix/stream_state.h"
 
 namespace {
@@ -26,11 +26,8 @@ uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes) {
     uint64_t moved = 0;
     while (moved < bytes) {
         uint64_t chunk = bytes - moved < TransferMax ? bytes - moved : TransferMax;
-        chunk = bytesBeforeFailure(HostMove::Read, static_cast<uint64_t>(from->offset), chunk);
-        chunk = bytesBeforeFailure(HostMove::Write, static_cast<uint64_t>(to->offset), chunk);
-        if (chunk == 0) break;
         off_t in = from->offset, out = to->offset;
-        ssize_t got = copy_file_range(from->fd, &in, to->fd, &out, static_cast<size_t>(chunk), 0);
+        ssize_t got = hostIo().copyRange(from->fd, &in, to->fd, &out, static_cast<size_t>(chunk));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         from->offset += got;
