@@ -213,6 +213,8 @@ TEST_F(ChildQuestions, RepliesOpenNothingOnTheListing) {
 TEST_F(ChildQuestions, AStringRepliedIsNoKeyForThePause) {
     // After a program the pause takes a key typed while it ran, but the
     // terminal's reply is no key.
+    // A tick after ALPHA.TXT, so that it lists second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
     std::ofstream(folder + "/ask.bat") << "printf '\\033]11;?\\007'\n";
     ASSERT_NO_FATAL_FAILURE(start(fixture::emptyConfiguration()));
     ASSERT_TRUE(waitForText(session, "ASK.BAT")) << captureText(session);

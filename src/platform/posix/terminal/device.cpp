@@ -75,6 +75,9 @@ int linesBeforeTaking;
 
 KeyBytes pending;
 int64_t lastByteAt;  // milliseconds, monotonic
+// The last read stopped at a full buffer: the terminal has sent more, so
+// the input is not quiet, however long ago the bytes came.
+bool inputLeft;
 bool keyWaiting;
 uint16_t waitingKey;
 // Between the marks of a bracketed paste; `pasteIgnored` once a reader that
@@ -173,9 +176,13 @@ void restoreTerminal() {
 
 // Reads what the terminal has sent, without waiting.
 void readAvailable() {
+    inputLeft = true;
     while (pending.length < static_cast<int>(sizeof pending.bytes)) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 0) <= 0) return;
+        if (poll(&input, 1, 0) <= 0) {
+            inputLeft = false;
+            return;
+        }
         ssize_t count = read(STDIN_FILENO, pending.bytes + pending.length, sizeof pending.bytes - pending.length);
         if (count > 0) {
             pending.length += static_cast<int>(count);
@@ -198,7 +205,7 @@ bool typedByPaste(uint16_t key) { return (key >> 8) == 0 && (key & 0xFF) >= 0x20
 bool keyArrived(bool takePasted) {
     for (;;) {
         if (!keyWaiting) {
-            bool quiet = monotonicMs() - lastByteAt >= escapeDelay;
+            bool quiet = !inputLeft && monotonicMs() - lastByteAt >= escapeDelay;
             if (!takeKey(&pending, quiet, &waitingKey)) return false;
             keyWaiting = true;
         }
