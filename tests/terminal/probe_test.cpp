@@ -268,6 +268,10 @@ TEST_F(Probe, StringsTheTerminalSendsAreNoKeysWhateverTheirLength) {
         sendBytes(session, "\x1b]52;c;" + std::string(1000, 'D') + "\x07\x1b_G" + std::string(100, 'y') + "\x1b\\a");
         EXPECT_EQ(echoedKey(1), "0061") << "ESCDELAY " << escapeDelay;
         ASSERT_EQ(keyCode({"b"}, 2), "0062") << "ESCDELAY " << escapeDelay;
+        // One that never ends ends at the escape delay: the next key is a key.
+        sendBytes(session, "\x1b]0;no end");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(keyCode({"c"}, 3), "0063") << "ESCDELAY " << escapeDelay;
         stopTmux(&session);
     }
 }
