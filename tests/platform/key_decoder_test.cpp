@@ -125,7 +125,7 @@ TEST(KeyDecoder, EscapeAloneOnlyWhenNothingFollows) {
 TEST(KeyDecoder, UnknownSequencesAreOneKeyWithoutCommand) {
     expectKeys({
         {"\x1b[99~", {KeyWithoutCommand}},
-        {"\x1b[?1;2c", {KeyWithoutCommand}},
+        {"\x1b[>84;0;0c", {KeyWithoutCommand}},
         {"\x1b[1;2;3;4;5A", {KeyWithoutCommand}},
         {"\x1b[E\x1bOE\x1b[G", {KeyWithoutCommand, KeyWithoutCommand, KeyWithoutCommand}},
         {"\x1bOz", {KeyWithoutCommand}},
@@ -249,6 +249,62 @@ TEST(KeyDecoder, PasteMarksAreTheirOwnKeys) {
         {"\x1b[200~ab\r\x1b[201~", {KeyPasteStart, 0x0061, 0x0062, 0x1C0D, KeyPasteEnd}},
         {"\x1b[200;2~\x1b[202~", {KeyWithoutCommand, KeyWithoutCommand}},
     });
+}
+
+TEST(KeyDecoder, TerminalStringsAreNoKeys) {
+    expectKeys({
+        {"\x1b]11;rgb:1010/2020/3030\x07", {}},        // OSC ended by BEL
+        {"\x1b]10;rgb:c0c0/c0c0/c0c0\x1b\\", {}},     // and by ST
+        {"\x1bP>|tmux 3.3a\x1b\\", {}},              // DCS
+        {"\x1b_Gi=31;OK\x1b\\", {}},                 // APC
+        {"\x1b^private\x1b\\", {}},                  // PM
+        {"\x1bXstring\x07", {}},                     // SOS
+        {"\x1b]Dy\x07", {}},                         // no Alt+], D and y: nothing is deleted
+        {"\x1b]", {}},                               // cut short by silence
+        {"\x1b]0;title", {}},
+        {"\x1b]0;title\x1b", {}},                    // its ST cut in half by silence
+        {"\x1b]0;a\x07x\x1bP1$r0m\x1b\\\r", {0x0078, 0x1C0D}},  // keys between strings come through
+        {"\x1b]0;a\x1b\\\x1b[A", {0x4800}},
+        {"\x1b]0;a\x1b[B", {0x5000}},                // an ESC cuts the string short and starts a key
+        {"\x1b]0;a\x1b\x1b", {0x0100}},
+        {"\x1b[?1;2c\x1b[?6c", {KeyTerminalAnswer, KeyTerminalAnswer}},
+    });
+}
+
+TEST(KeyDecoder, StringsOfAnyLengthInAnyPieces) {
+    const std::string body(5000, 'x');
+    struct LongCase {
+        std::string bytes;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"\x1b]52;c;" + body + "\x07" + "q", {0x0071}},
+        {"\x1b_G" + body + "\x1b\\" + "\x1b[A", {0x4800}},
+        {"\x1bP" + body + "\x1b\\\x1bP" + body + "\x1b\\" + "d", {0x0064}},
+        {"\x1b]" + body, {}},
+        {"\x1b]" + body + "\x1bOP", {0x3B00}},
+    };
+    for (const LongCase& c : cases)
+        for (size_t piece : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, size_t{4096}})
+            EXPECT_EQ(hex(keysArrivingInPieces(c.bytes, piece)), hex(c.keys))
+                << c.bytes.substr(1, 6) << "... in pieces of " << piece;
+}
+
+TEST(KeyDecoder, SilenceEndsAnUnterminatedString) {
+    // The string's end never came: once the input has been quiet, what
+    // comes next is a key again, and no byte of the string.
+    KeyBytes pending{};
+    std::string bytes = "\x1b]11;rgb:10";
+    std::memcpy(pending.bytes, bytes.data(), bytes.size());
+    pending.length = static_cast<int>(bytes.size());
+    uint16_t key = 0;
+    EXPECT_FALSE(takeKey(&pending, false, &key));
+    EXPECT_TRUE(keyUnderway(pending)) << "the reader waits no longer than the escape delay";
+    EXPECT_FALSE(takeKey(&pending, true, &key));
+    EXPECT_FALSE(keyUnderway(pending));
+    pending.bytes[0] = 'y';
+    pending.length = 1;
+    ASSERT_TRUE(takeKey(&pending, false, &key));
+    EXPECT_EQ(key, 0x0079);
 }
 
 TEST(KeyDecoder, EscapeDelayFromTheEnvironment) {

@@ -145,9 +145,12 @@ bool startTmux(TmuxSession* session, const TmuxStart& start, std::string* error)
     session->server = session->directory + "/tmux.socket";
     const std::string& d = session->directory;
 
-    std::ofstream(d + "/tmux.conf") << "set -g default-terminal " << hostfiles::shellQuoted(start.term) << "\n"
-                                    << "set -g status off\n"
-                                    << "set -g history-limit 0\n";
+    std::ofstream configuration(d + "/tmux.conf");
+    configuration << "set -g default-terminal " << hostfiles::shellQuoted(start.term) << "\n"
+                  << "set -g status off\n"
+                  << "set -g history-limit 0\n";
+    for (const std::string& line : start.tmuxConfiguration) configuration << line << "\n";
+    configuration.close();
 
     std::ofstream script(d + "/run.sh");
     script << "d=" << hostfiles::shellQuoted(d) << "\n";
@@ -218,6 +221,16 @@ void pasteText(const TmuxSession& session, const std::string& text) {
 void resizeTmux(const TmuxSession& session, int width, int height) {
     runTmux(session, {"resize-window", "-t", SessionName, "-x", std::to_string(width), "-y", std::to_string(height)});
 }
+
+void writeToPane(const TmuxSession& session, const std::string& bytes) {
+    std::ofstream(paneFormat(session, "#{pane_tty}"), std::ios::binary | std::ios::app) << bytes;
+}
+
+void recordOutput(const TmuxSession& session) {
+    runTmux(session, {"pipe-pane", "-O", "-t", SessionName, "cat > " + hostfiles::shellQuoted(session.directory + "/output")});
+}
+
+std::string recordedOutput(const TmuxSession& session) { return hostfiles::contentsOf(session.directory + "/output"); }
 
 std::vector<std::string> captureLines(const TmuxSession& session) {
     std::string text;

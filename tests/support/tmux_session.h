@@ -17,6 +17,9 @@ struct TmuxStart {
     int height = 25;
     std::string term = "tmux-256color";  // TERM inside the pane; empty: unset
     std::string workingDirectory;        // empty: the session's own directory
+    // More lines for the server's configuration, e.g. a window style, with
+    // which tmux answers a question about the terminal's colours.
+    std::vector<std::string> tmuxConfiguration;
 };
 
 // A program of the build for a terminal test: the path in the environment
@@ -43,6 +46,14 @@ void sendBytes(const TmuxSession& session, const std::string& bytes);
 // when the program has asked for them, line ends as carriage returns.
 void pasteText(const TmuxSession& session, const std::string& text);
 void resizeTmux(const TmuxSession& session, int width, int height);
+// Bytes for the pane's terminal to act on, as if its program wrote them:
+// modes a program leaves on, for one.
+void writeToPane(const TmuxSession& session, const std::string& bytes);
+// From now on, what the program writes to the terminal is kept as it is,
+// for the modes tmux shows no format of.
+void recordOutput(const TmuxSession& session);
+// What was written since recordOutput; it reaches the record a moment later.
+std::string recordedOutput(const TmuxSession& session);
 
 // The pane's visible lines as text (UTF-8), trailing blanks removed.
 std::vector<std::string> captureLines(const TmuxSession& session);

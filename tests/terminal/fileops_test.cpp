@@ -74,6 +74,21 @@ TEST_F(FileKeys, DAsksAboutAFileAndDeletesItOnYes) {
     quit();
 }
 
+TEST_F(FileKeys, AStringTheTerminalSendsDeletesNothing) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    // Read as Alt+], D and y, it would delete NOTES.TXT; the D that follows
+    // it is a key, and asks about NOTES.TXT still.
+    sendBytes(session, "\x1b]Dy\x07");
+    sendKeys(session, {"d"});
+    ASSERT_TRUE(waitForText(session, "Delete this file ?")) << captureText(session);
+    EXPECT_EQ(textAt(25, 14, 17), "        NOTES.TXT");
+    sendKeys(session, {"n"});
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
+    quit();
+}
+
 TEST_F(FileKeys, DAsksAboutATreeAndRemovesItWholeOnYes) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitForText(session, "FILES  :  3"));

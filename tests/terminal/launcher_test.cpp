@@ -1,8 +1,9 @@
 // The launcher with the real program in a real terminal: a command key hands
 // the terminal to the child in its normal state and takes it back whole
-// (also from a child that leaves it raw or on the alternate screen), the
-// pause on the child's screen, Ctrl+C for the child alone, and the command
-// editor on screen with the file it saves.
+// (also from a child that leaves it raw or on the alternate screen, or with
+// modes on, or with replies to its questions on their way), the pause on
+// the child's screen, Ctrl+C for the child alone, and the command editor on
+// screen with the file it saves.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,7 @@ protected:
     TmuxSession session;
     std::string folder;
     fixture::UserConfiguration configuration;
+    std::vector<std::string> tmuxConfiguration;  // set before start
 
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "jox-launcher-XXXXXX").string();
@@ -73,6 +76,7 @@ protected:
                            {"JOX_DRIVES", "C=" + folder + configuration.driveEntry()},
                            {"XDG_CONFIG_HOME", configuration.home()}};
         how.workingDirectory = folder;
+        how.tmuxConfiguration = tmuxConfiguration;
         std::string error;
         ASSERT_TRUE(startTmux(&session, how, &error)) << error;
         ASSERT_TRUE(waitForText(session, "FILES  :")) << captureText(session);
@@ -140,6 +144,90 @@ TEST_F(Launcher, AChildThatLeavesTheTerminalRawOnTheAlternateScreenGetsItBackWho
     sendKeys(session, {"Escape"});
     EXPECT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
     sendKeys(session, {"n"});
+    expectListingBack();
+    expectTerminalGivenBack();
+}
+
+TEST_F(Launcher, ModesAChildLeavesOnAreOffWhenItEnds) {
+    // Mouse tracking of every kind, focus events, bracketed paste, the
+    // application keypad and cursor keys, modifyOtherKeys and the
+    // progressive keyboard, under which Escape would come as "ESC [ 27 u".
+    const std::string modesOn =
+        "\\033[?1000h\\033[?1002h\\033[?1003h\\033[?1006h\\033[?1015h\\033[?1004h\\033[?2004h"
+        "\\033=\\033[?1h\\033[>4;2m\\033[>1u";
+    std::ofstream(folder + "/modes.sh") << "printf '" << modesOn << "'\ntouch done\n";
+    ASSERT_NO_FATAL_FAILURE(start(tableWith({{1, "sh modes.sh", 'n', 'n'}})));
+    recordOutput(session);
+    sendKeys(session, {"b"});
+    EXPECT_TRUE(waitForText(session, "DONE")) << captureText(session);
+    expectListingBack();
+    for (const char* flag : {"#{mouse_any_flag}", "#{mouse_standard_flag}", "#{mouse_button_flag}", "#{mouse_all_flag}",
+                             "#{mouse_sgr_flag}", "#{keypad_flag}", "#{keypad_cursor_flag}"})
+        EXPECT_EQ(pane(flag), "0") << flag;
+    // The modes tmux shows no flag of: what the program sent after the child.
+    std::string output = recordedOutput(session);
+    size_t childEnd = output.find("\x1b[>1u");
+    ASSERT_NE(childEnd, std::string::npos);
+    std::string after = output.substr(childEnd);
+    EXPECT_NE(after.find("\x1b[?1004l"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(after, std::regex("\x1b\\[>4(;0)?m"))) << "modifyOtherKeys stays on";
+    EXPECT_TRUE(std::regex_search(after, std::regex("\x1b\\[(<[0-9]*|=0(;1)?)u"))) << "the keyboard stays progressive";
+    expectTerminalGivenBack();
+    EXPECT_EQ(pane("#{mouse_any_flag}"), "0");
+}
+
+// A child asks the terminal questions; the replies come after it has
+// ended, on their way as the program goes on.
+class ChildQuestions : public Launcher {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Launcher::SetUp());
+        // tmux answers a question about the background when it has one set.
+        tmuxConfiguration = {"set -g window-style 'bg=#102030'"};
+    }
+    // The screen but for the free space, which other programs change.
+    std::vector<std::string> listing() {
+        std::vector<std::string> lines = captureLines(session);
+        if (lines.size() > 1) lines[1] = lines[1].substr(0, 60);
+        return lines;
+    }
+    // Nothing the replies could have been taken for (Rename, Move, a
+    // question, the help screen) has opened: the listing is as it was.
+    void expectListingAsBefore(const std::vector<std::string>& before) {
+        expectListingBack();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(listing(), before);
+    }
+};
+
+TEST_F(ChildQuestions, RepliesOpenNothingOnTheListing) {
+    // The background colour (a string), the cursor's place three times
+    // (three keys without a command would open the help screen) and the
+    // secondary device attributes.
+    ASSERT_NO_FATAL_FAILURE(
+        start(tableWith({{1, "printf '\\033]11;?\\007\\033[6n\\033[6n\\033[6n\\033[>c'", 'n', 'n'}})));
+    std::vector<std::string> before = listing();
+    sendKeys(session, {"b"});
+    expectListingAsBefore(before);
+    expectTerminalGivenBack();
+}
+
+TEST_F(ChildQuestions, AStringRepliedIsNoKeyForThePause) {
+    // After a program the pause takes a key typed while it ran, but the
+    // terminal's reply is no key.
+    // A tick after ALPHA.TXT, so that it lists second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    std::ofstream(folder + "/ask.bat") << "printf '\\033]11;?\\007'\n";
+    ASSERT_NO_FATAL_FAILURE(start(fixture::emptyConfiguration()));
+    ASSERT_TRUE(waitForText(session, "ASK.BAT")) << captureText(session);
+    sendKeys(session, {"Down", "Enter"});
+    ASSERT_TRUE(waitForText(session, "Enter parameters :")) << captureText(session);
+    sendKeys(session, {"Enter"});
+    ASSERT_TRUE(waitForText(session, "Hit any key to resume :")) << captureText(session);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(pane("#{alternate_on}"), "0") << "the pause has ended";
+    EXPECT_NE(captureText(session).find("Hit any key to resume :"), std::string::npos);
+    sendKeys(session, {"q"});
     expectListingBack();
     expectTerminalGivenBack();
 }

@@ -73,6 +73,19 @@ protected:
         EXPECT_TRUE(waitForText(session, "pasted after", 3000)) << captureText(session);
         EXPECT_EQ(captureText(session).find("200~"), std::string::npos) << captureText(session);
     }
+
+    // Modes another program turned on and left (mouse tracking, the
+    // application keypad and cursor keys) are the terminal's own, and off
+    // once the probe is gone.
+    void leaveModesOn() {
+        writeToPane(session, "\x1b[?1000h\x1b[?1006h\x1b=\x1b[?1h");
+        for (int i = 0; i < 100 && paneFormat(session, "#{keypad_flag}") != "1"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(paneFormat(session, "#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}#{keypad_cursor_flag}"), "1111");
+    }
+    void expectModesOff() {
+        EXPECT_EQ(paneFormat(session, "#{mouse_any_flag}#{mouse_sgr_flag}#{keypad_flag}#{keypad_cursor_flag}"), "0000");
+    }
 };
 
 TEST_F(Probe, CgaColoursOnA256ColourTerminal) {
@@ -247,6 +260,22 @@ TEST_F(Probe, EscapeDelayComesFromEscDelay) {
     expectTerminalGivenBack(0);
 }
 
+TEST_F(Probe, StringsTheTerminalSendsAreNoKeysWhateverTheirLength) {
+    // Without an escape delay too: a string longer than one read of the
+    // input is not cut short by a pause that is only the program's own.
+    for (const char* escapeDelay : {"0", "150"}) {
+        ASSERT_NO_FATAL_FAILURE(start({}, "tmux-256color", "C.UTF-8", escapeDelay));
+        sendBytes(session, "\x1b]52;c;" + std::string(1000, 'D') + "\x07\x1b_G" + std::string(100, 'y') + "\x1b\\a");
+        EXPECT_EQ(echoedKey(1), "0061") << "ESCDELAY " << escapeDelay;
+        ASSERT_EQ(keyCode({"b"}, 2), "0062") << "ESCDELAY " << escapeDelay;
+        // One that never ends ends at the escape delay: the next key is a key.
+        sendBytes(session, "\x1b]0;no end");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(keyCode({"c"}, 3), "0063") << "ESCDELAY " << escapeDelay;
+        stopTmux(&session);
+    }
+}
+
 TEST_F(Probe, PasteIsIgnoredWholeByKeyReaders) {
     ASSERT_NO_FATAL_FAILURE(start());
     // A paste of keys that would all act: Escape, Enter, letters.
@@ -338,6 +367,14 @@ TEST_F(Probe, TerminalHandedBackAndTakenAgain) {
     expectTerminalGivenBack(0);
 }
 
+TEST_F(Probe, ModesLeftOnAreOffAfterTheExit) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(leaveModesOn());
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    expectModesOff();
+}
+
 TEST_F(Probe, LinesOfAFailingExitStayOnTheUsersScreen) {
     ASSERT_NO_FATAL_FAILURE(start());
     sendKeys(session, {"e"});
@@ -386,6 +423,7 @@ TEST_P(ProbeWayOut, TerminalGivenBack) {
     const auto& [way, when] = GetParam();
     if (way.crash) {
         ASSERT_NO_FATAL_FAILURE(start({"crash", way.crash}));
+        ASSERT_NO_FATAL_FAILURE(leaveModesOn());
         sendKeys(session, {"c"});
     } else {
         ASSERT_NO_FATAL_FAILURE(start());
@@ -398,9 +436,14 @@ TEST_P(ProbeWayOut, TerminalGivenBack) {
             sendKeys(session, {"r"});
             ASSERT_TRUE(waitForText(session, "child running")) << captureText(session);
         }
+        // The modes of a child that still runs are its own.
+        if (when != When::ChildRunning) {
+            ASSERT_NO_FATAL_FAILURE(leaveModesOn());
+        }
         ASSERT_EQ(kill(pid, way.signal), 0);
     }
     expectTerminalGivenBack(way.status);
+    if (when != When::ChildRunning) expectModesOff();
 }
 
 WayOut bySignal(const char* name, int signal) { return WayOut{name, nullptr, signal, 128 + signal}; }

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
+constexpr uint8_t Bel = 0x07;
+// What decodeKey gives for the introducer of a terminal string; takeKey
+// goes on to drop the string, so no reader ever sees it.
+constexpr uint16_t StringOpened = 0xFB00;
 
 // The scan codes of the modified keys, which the program names nowhere.
 enum : uint8_t {
@@ -249,7 +253,12 @@ int decodeCsi(const uint8_t* bytes, int length, int from, bool quiet, uint16_t* 
     if (i == length) return quiet ? cutShort(length, from, '[', key) : 0;
     uint8_t final = bytes[i];
     if (final != '$' && (final < 0x40 || final > 0x7E)) return cutShort(i, from, '[', key);
-    *key = i == parametersEnd ? csiKey(bytes + from, parametersEnd - from, final) : KeyWithoutCommand;
+    if (i != parametersEnd)
+        *key = KeyWithoutCommand;
+    else if (final == 'c' && parametersEnd > from && bytes[from] == '?')
+        *key = KeyTerminalAnswer;
+    else
+        *key = csiKey(bytes + from, parametersEnd - from, final);
     return i + 1;
 }
 
@@ -290,6 +299,10 @@ int decodeEscape(const uint8_t* bytes, int length, bool quiet, uint16_t* key) {
     uint8_t next = bytes[1];
     if (next == '[') return decodeCsi(bytes, length, 2, quiet, key);
     if (next == 'O') return decodeSs3(bytes, length, 2, quiet, key);
+    if (next == ']' || next == 'P' || next == 'X' || next == '^' || next == '_') {  // OSC, DCS, SOS, PM, APC
+        *key = StringOpened;
+        return 2;
+    }
     if (next == Esc) {
         // A second ESC is Alt+Escape, or the Alt of a whole sequence (rxvt).
         if (length == 2 && !quiet) return 0;
@@ -348,25 +361,57 @@ void dropSkippedTail(KeyBytes* pending) {
     dropFront(pending, count);
 }
 
+// The body of a terminal string, up to its end: BEL, or ST ("ESC \\").
+// Any other ESC cuts the string short and begins the next key, as it does
+// on a terminal, so that a string never swallows a key after it; an ESC
+// that is the last byte so far waits for the byte that tells which it is.
+void dropStringBody(KeyBytes* pending, bool quiet) {
+    int count = 0;
+    while (pending->inString && count < pending->length) {
+        uint8_t byte = pending->bytes[count];
+        if (byte == Esc) {
+            if (count + 1 == pending->length) break;
+            if (pending->bytes[count + 1] == '\\') count += 2;
+            pending->inString = false;
+        } else {
+            ++count;
+            if (byte == Bel) pending->inString = false;
+        }
+    }
+    // Silence ends a string that never got its end.
+    if (pending->inString && quiet) {
+        count = pending->length;
+        pending->inString = false;
+    }
+    dropFront(pending, count);
+}
+
 }  // namespace
 
 bool takeKey(KeyBytes* pending, bool quiet, uint16_t* key) {
-    dropSkippedTail(pending);
-    // A tail cut off by silence has ended: what comes next is a key.
-    if (quiet) pending->skipping = false;
-    int used = decodeKey(pending->bytes, pending->length, quiet, key);
-    // Only an escape sequence can still be unfinished in a full buffer, and
-    // no terminal sends one this long: it is one key, and none of its bytes
-    // may become keys of their own.
-    if (used == 0 && pending->length == static_cast<int>(sizeof pending->bytes)) {
-        *key = KeyWithoutCommand;
-        used = pending->length;
-        pending->skipping = true;
+    for (;;) {
+        dropSkippedTail(pending);
+        dropStringBody(pending, quiet);
+        if (pending->inString) return false;
+        // A tail cut off by silence has ended: what comes next is a key.
+        if (quiet) pending->skipping = false;
+        int used = decodeKey(pending->bytes, pending->length, quiet, key);
+        // Only an escape sequence can still be unfinished in a full buffer,
+        // and no terminal sends one this long: it is one key, and none of its
+        // bytes may become keys of their own.
+        if (used == 0 && pending->length == static_cast<int>(sizeof pending->bytes)) {
+            *key = KeyWithoutCommand;
+            used = pending->length;
+            pending->skipping = true;
+        }
+        if (used == 0) return false;
+        dropFront(pending, used);
+        if (*key != StringOpened) return true;
+        pending->inString = true;
     }
-    if (used == 0) return false;
-    dropFront(pending, used);
-    return true;
 }
+
+bool keyUnderway(const KeyBytes& pending) { return pending.length > 0 || pending.skipping || pending.inString; }
 
 int escapeDelayMs(const char* setting) {
     constexpr int Longest = 60000;

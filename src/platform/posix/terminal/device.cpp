@@ -3,6 +3,9 @@
 // messages) stays on the user's own screen until a normal exit takes it
 // away; it is given back for children and on every way out, signals
 // included, with bracketed paste off and the keys typed ahead dropped.
+// What a child leaves behind is cleared away when the terminal is taken
+// back: the modes it turned on (already when the program reads a key on the
+// child's screen), and the replies to its questions to the terminal.
 #include "platform/device.h"
 
 #include <langinfo.h>
@@ -27,6 +30,25 @@
 
 namespace {
 
+// The modes a child may turn on and leave on, all off: mouse tracking in
+// each of its forms, focus events, bracketed paste, the application modes
+// of the cursor keys and the keypad, modifyOtherKeys, and the progressive
+// keyboard popped to the bottom of its stack however much the child pushed.
+// Of these the program itself sets only bracketed paste, which it sets
+// again where it wants it; curses keeps the keypad in its normal mode, as
+// this leaves it.
+constexpr char ForeignModesOff[] =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l"
+    "\x1b[?1l\x1b>\x1b[>4m\x1b[<99u";
+constexpr int ForeignModesOffLength = sizeof ForeignModesOff - 1;
+// The question about the terminal's device attributes, which every
+// terminal answers. Terminals answer in order, so once its answer is in
+// the replies to a child's questions are in too.
+constexpr char DeviceAttributesQuestion[] = "\x1b[c";
+// How long the answer may take before the program gives up on it: a
+// terminal that never answers costs this after each child.
+constexpr int64_t AnswerWaitMs = 200;
+
 bool unicodeLocale;
 int colourCount;
 termios userModes;
@@ -38,6 +60,9 @@ bool alternateScreen;
 char pasteOnBytes[16], pasteOffBytes[16];
 int pasteOnLength, pasteOffLength;
 bool held;
+// Given back since the program last held the terminal or read a key: a
+// child may have left modes on.
+bool foreignModesMayBeOn;
 // Raw for reading a key while the screen is given back.
 bool keyboardRaw;
 // Once the program has read keys, what the user typed beyond them is not
@@ -50,6 +75,9 @@ int linesBeforeTaking;
 
 KeyBytes pending;
 int64_t lastByteAt;  // milliseconds, monotonic
+// The last read stopped at a full buffer: the terminal has sent more, so
+// the input is not quiet, however long ago the bytes came.
+bool inputLeft;
 bool keyWaiting;
 uint16_t waitingKey;
 // Between the marks of a bracketed paste; `pasteIgnored` once a reader that
@@ -127,9 +155,11 @@ void setKeyboardRaw(bool raw) {
     keyboardRaw = raw;
     keyboardUsed = true;
     // A paste while the screen is the user's must not type keys either.
-    if (raw)
+    if (raw) {
+        if (foreignModesMayBeOn) writeBytes(ForeignModesOff, ForeignModesOffLength);
+        foreignModesMayBeOn = false;
         writeBytes(pasteOnBytes, pasteOnLength);
-    else
+    } else
         writeBytes(pasteOffBytes, pasteOffLength);
     noteState();
 }
@@ -146,9 +176,13 @@ void restoreTerminal() {
 
 // Reads what the terminal has sent, without waiting.
 void readAvailable() {
+    inputLeft = true;
     while (pending.length < static_cast<int>(sizeof pending.bytes)) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 0) <= 0) return;
+        if (poll(&input, 1, 0) <= 0) {
+            inputLeft = false;
+            return;
+        }
         ssize_t count = read(STDIN_FILENO, pending.bytes + pending.length, sizeof pending.bytes - pending.length);
         if (count > 0) {
             pending.length += static_cast<int>(count);
@@ -171,11 +205,13 @@ bool typedByPaste(uint16_t key) { return (key >> 8) == 0 && (key & 0xFF) >= 0x20
 bool keyArrived(bool takePasted) {
     for (;;) {
         if (!keyWaiting) {
-            bool quiet = monotonicMs() - lastByteAt >= escapeDelay;
+            bool quiet = !inputLeft && monotonicMs() - lastByteAt >= escapeDelay;
             if (!takeKey(&pending, quiet, &waitingKey)) return false;
             keyWaiting = true;
         }
-        if (waitingKey == KeyPasteStart || waitingKey == KeyPasteEnd) {
+        if (waitingKey == KeyTerminalAnswer) {
+            // An answer that came too late for the question is no key.
+        } else if (waitingKey == KeyPasteStart || waitingKey == KeyPasteEnd) {
             pasting = waitingKey == KeyPasteStart;
             pasteIgnored = false;
         } else if (!pasting) {
@@ -217,7 +253,7 @@ void awaitKey(bool takePasted, const uint32_t* deadline) {
         if (keyArrived(takePasted)) break;
         int64_t timeout = deadline ? msUntil(*deadline) : -1;
         if (timeout == 0) break;
-        if (pending.length > 0 && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
+        if (keyUnderway(pending) && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
         waitForInput(timeout, true);
     }
     setKeyboardRaw(false);
@@ -235,8 +271,28 @@ void openTerminal() {
     pasteOnLength = pasteModeBytes(true, pasteOnBytes, sizeof pasteOnBytes);
     pasteOffLength = pasteModeBytes(false, pasteOffBytes, sizeof pasteOffBytes);
     char bytes[256];
-    setScreenRestoreBytes(bytes, screenRestoreBytes(bytes, sizeof bytes));
-    setKeyboardRestoreBytes(pasteOffBytes, pasteOffLength);
+    int length = screenRestoreBytes(bytes, sizeof bytes - ForeignModesOffLength);
+    std::memcpy(bytes + length, ForeignModesOff, ForeignModesOffLength);
+    setScreenRestoreBytes(bytes, length + ForeignModesOffLength);
+    std::memcpy(bytes, pasteOffBytes, static_cast<size_t>(pasteOffLength));
+    std::memcpy(bytes + pasteOffLength, ForeignModesOff, ForeignModesOffLength);
+    setKeyboardRestoreBytes(bytes, pasteOffLength + ForeignModesOffLength);
+}
+
+// Drops what the terminal sends up to its answer to a question of the
+// program's own, or all of it when no answer comes in time. The keyboard
+// must be raw, so that nothing of it is echoed.
+void dropRepliesUpToAnswer() {
+    writeBytes(DeviceAttributesQuestion, sizeof DeviceAttributesQuestion - 1);
+    int64_t end = monotonicMs() + AnswerWaitMs;
+    for (int64_t left = AnswerWaitMs; left > 0; left = end - monotonicMs()) {
+        readAvailable();
+        uint16_t key;
+        while (takeKey(&pending, false, &key))
+            if (key == KeyTerminalAnswer) return;
+        waitForInput(left, true);
+    }
+    pending = KeyBytes{};
 }
 
 }  // namespace
@@ -273,13 +329,19 @@ void deviceTake(const Screen& screen) {
     if (taking) {
         setKeyboardRaw(false);
         std::fflush(stdout);
-        if (presenterOpened)
+        bool takenBefore = presenterOpened;
+        if (takenBefore)
             resumePresenter();
         else
             openTerminal();
         held = true;
         keyboardUsed = true;
         noteState();
+        writeBytes(ForeignModesOff, ForeignModesOffLength);
+        foreignModesMayBeOn = false;
+        // Before the first paint, so that the screen shows only once the
+        // keys that come are the user's.
+        if (takenBefore && haveUserModes) dropRepliesUpToAnswer();
         takeResizeNotice();
         syncSize();
     }
@@ -298,6 +360,8 @@ void deviceGiveBack() {
     if (!held) return;
     suspendPresenter();
     writeBytes(pasteOffBytes, pasteOffLength);
+    writeBytes(ForeignModesOff, ForeignModesOffLength);
+    foreignModesMayBeOn = true;
     // Without a screen of the user's to go back to, a clean one (as a mode
     // set leaves it) rather than the program's.
     if (!alternateScreen) {

@@ -20,7 +20,7 @@ volatile sig_atomic_t screenHeld;
 volatile sig_atomic_t modesChanged;
 char screenRestoreBytes[256];
 int screenRestoreLength;
-char keyboardRestoreBytes[64];
+char keyboardRestoreBytes[128];
 int keyboardRestoreLength;
 termios userModes;
 bool haveUserModes;
