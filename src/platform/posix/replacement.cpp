@@ -7,6 +7,7 @@
 // waiting for would cost a copy several times its data's time. The
 // temporary's name begins with '.', which the listing never shows; a crash
 // can leave one behind, to be seen with a host listing only.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -19,6 +20,8 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/posix/folder_scan.h"
+#include "platform/posix/names.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/stream_state.h"
 
@@ -59,13 +62,69 @@ bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name
     return true;
 }
 
+// The last part of a DOS path as written.
+const char* lastDosPart(const char* path) {
+    const char* part = path;
+    for (const char* at = path; *at != '\0'; ++at)
+        if (*at == '\\' || *at == '/' || *at == ':') part = at + 1;
+    return part;
+}
+
+bool sameDosName(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (dosUpper(static_cast<uint8_t>(*a)) != dosUpper(static_cast<uint8_t>(*b))) return false;
+    return *a == *b;
+}
+
+// Whether two host names are one but for case, as a typed name finds them.
+bool sameButForCase(const char* a, const char* b) {
+    if (std::strcmp(a, b) == 0) return true;
+    char upperA[512], upperB[512];
+    size_t lengthA, lengthB;
+    return dosUpperOfHostName(a, std::strlen(a), upperA, sizeof upperA, &lengthA) &&
+           dosUpperOfHostName(b, std::strlen(b), upperB, sizeof upperB, &lengthB) && lengthA == lengthB &&
+           std::memcmp(upperA, upperB, lengthA) == 0;
+}
+
+bool folderHoldsName(const char* hostFolder, const char* hostName) {
+    DIR* folder = openFolder(hostFolder);
+    if (folder == nullptr) return true;  // cannot tell: the name would not be safe
+    bool held = false;
+    while (const dirent* found = readdir(folder))
+        if (!isDotEntry(found->d_name) && sameButForCase(found->d_name, hostName)) held = true;
+    closedir(folder);
+    return held;
+}
+
+// The host name a new entry `destination` takes as the copy of `source`:
+// the source's own, where the destination names it by the source's DOS name
+// and no entry of that name in any case is in the folder (a case twin, or
+// a file the DOS name does not reach, under a clash of aliases).
+void takeSourceName(const char* destination, const char* source, const char* hostFolder, char* name) {
+    // Only a destination that ends as the source does can name it so: the
+    // source is looked up for no other.
+    if (!sameDosName(lastDosPart(destination), lastDosPart(source))) return;
+    ResolvedPath from;
+    if (resolvePath(source, &from) != 0 || !from.exists) return;
+    const char* dosName = from.dos + (from.dosParentLength > 0 ? from.dosParentLength + 1 : 0);
+    if (!sameDosName(lastDosPart(destination), dosName)) return;
+    const char* hostName = lastHostPart(from.host);
+    if (std::strcmp(hostName, name) == 0 || std::strlen(hostName) > NAME_MAX) return;
+    if (!folderHoldsName(hostFolder, hostName)) std::strcpy(name, hostName);
+}
+
 // Where the replacement goes: the folder and name of the file `path`
 // names (through any symbolic links), and what that file is when it exists.
-bool replacementPlace(const char* path, char* folder, char* name, struct stat* existing, bool* exists) {
+bool replacementPlace(const char* path, const char* copyOf, char* folder, char* name, struct stat* existing,
+                      bool* exists) {
     ResolvedPath resolved;
     if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
     *exists = resolved.exists;
-    if (!resolved.exists) return splitHostPath(resolved.host, folder, HostPathMax, name, NAME_MAX + 1);
+    if (!resolved.exists) {
+        if (!splitHostPath(resolved.host, folder, HostPathMax, name, NAME_MAX + 1)) return false;
+        if (copyOf != nullptr) takeSourceName(path, copyOf, folder, name);
+        return true;
+    }
     char target[PATH_MAX];
     if (realpath(resolved.host, target) == nullptr) return false;  // a dangling link
     if (stat(target, existing) != 0 || !S_ISREG(existing->st_mode)) return false;
@@ -94,11 +153,11 @@ void endReplacement(Stream* stream, bool removeTemporary) {
 
 }  // namespace
 
-Stream* openReplacement(const char* path, Durability durability) {
+Stream* openReplacement(const char* path, Durability durability, const char* copyOf) {
     char folderPath[HostPathMax], name[NAME_MAX + 1];
     struct stat existing;
     bool exists;
-    if (!replacementPlace(path, folderPath, name, &existing, &exists)) return nullptr;
+    if (!replacementPlace(path, copyOf, folderPath, name, &existing, &exists)) return nullptr;
     int folder = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return nullptr;
     char temporary[16];
