@@ -9,13 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dirmodel/entry_table.h"
@@ -347,7 +345,7 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
         ASSERT_EQ(mkfifo(drive.host("a.txt").c_str(), 0644), 0);
         // Listed first, as the fixture's files are: a tick of its own before
         // the folder that follows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fixture::nextTick();
     } else {
         drive.fileWith("a.txt", bytes);
     }
