@@ -9,6 +9,7 @@
 // signal that ends the program takes it away on the way out; a crash the
 // program cannot see (a power cut, SIGKILL) can leave one behind, to be
 // seen with a host listing only.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -21,6 +22,8 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/posix/folder_scan.h"
+#include "platform/posix/names.h"
 #include "platform/posix/removed_on_death.h"
 #include "platform/posix/resolve.h"
 #include "platform/posix/stream_state.h"
@@ -63,6 +66,57 @@ bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name
     return true;
 }
 
+// The last part of a DOS path as written.
+const char* lastDosPart(const char* path) {
+    const char* part = path;
+    for (const char* at = path; *at != '\0'; ++at)
+        if (*at == '\\' || *at == '/' || *at == ':') part = at + 1;
+    return part;
+}
+
+bool sameDosName(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (dosUpper(static_cast<uint8_t>(*a)) != dosUpper(static_cast<uint8_t>(*b))) return false;
+    return *a == *b;
+}
+
+// Whether two host names are one but for case, as a typed name finds them.
+bool sameButForCase(const char* a, const char* b) {
+    if (std::strcmp(a, b) == 0) return true;
+    char upperA[512], upperB[512];
+    size_t lengthA, lengthB;
+    return dosUpperOfHostName(a, std::strlen(a), upperA, sizeof upperA, &lengthA) &&
+           dosUpperOfHostName(b, std::strlen(b), upperB, sizeof upperB, &lengthB) && lengthA == lengthB &&
+           std::memcmp(upperA, upperB, lengthA) == 0;
+}
+
+bool folderHoldsName(const char* hostFolder, const char* hostName) {
+    DIR* folder = openFolder(hostFolder);
+    if (folder == nullptr) return true;  // cannot tell: the name would not be safe
+    bool held = false;
+    while (const dirent* found = readdir(folder))
+        if (!isDotEntry(found->d_name) && sameButForCase(found->d_name, hostName)) held = true;
+    closedir(folder);
+    return held;
+}
+
+// The host name a new entry `destination` takes as the copy of `source`:
+// the source's own, where the destination names it by the source's DOS name
+// and no entry of that name in any case is in the folder (a case twin, or
+// a file the DOS name does not reach, under a clash of aliases).
+void takeSourceName(const char* destination, const char* source, const char* hostFolder, char* name) {
+    // Only a destination that ends as the source does can name it so: the
+    // source is looked up for no other.
+    if (!sameDosName(lastDosPart(destination), lastDosPart(source))) return;
+    ResolvedPath from;
+    if (resolvePath(source, &from) != 0 || !from.exists) return;
+    const char* dosName = from.dos + (from.dosParentLength > 0 ? from.dosParentLength + 1 : 0);
+    if (!sameDosName(lastDosPart(destination), dosName)) return;
+    const char* hostName = lastHostPart(from.host);
+    if (std::strcmp(hostName, name) == 0 || std::strlen(hostName) > NAME_MAX) return;
+    if (!folderHoldsName(hostFolder, hostName)) std::strcpy(name, hostName);
+}
+
 // Where a replacement goes: the folder and name of the file it replaces,
 // and what that file is when it exists.
 struct Place {
@@ -82,11 +136,16 @@ bool mayReplace(const char* host, const struct stat& existing) {
     return (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(host, W_OK) == 0;
 }
 
-// The file `path` names, through any symbolic links.
-bool replacementPlace(const char* path, Place* place) {
+// The file `path` names, through any symbolic links; for a new file that
+// is the copy of `copyOf`, the name that copy keeps.
+bool replacementPlace(const char* path, const char* copyOf, Place* place) {
     ResolvedPath resolved;
     if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
-    if (!resolved.exists) return placeAt(resolved.host, false, place);
+    if (!resolved.exists) {
+        if (!placeAt(resolved.host, false, place)) return false;
+        if (copyOf != nullptr) takeSourceName(path, copyOf, place->folder, place->name);
+        return true;
+    }
     char target[PATH_MAX];
     if (realpath(resolved.host, target) == nullptr) return false;  // a dangling link
     if (stat(target, &place->existing) != 0 || !S_ISREG(place->existing.st_mode) ||
@@ -163,9 +222,9 @@ Stream* replacementAt(const Place& place, Durability durability) {
 
 }  // namespace
 
-Stream* openReplacement(const char* path, Durability durability) {
+Stream* openReplacement(const char* path, Durability durability, const char* copyOf) {
     Place place;
-    return replacementPlace(path, &place) ? replacementAt(place, durability) : nullptr;
+    return replacementPlace(path, copyOf, &place) ? replacementAt(place, durability) : nullptr;
 }
 
 Stream* openTrustedReplacement(const char* path) {
