@@ -21,6 +21,6 @@ planted view/selection.cpp launcher/command_run.h
 planted fileops/fileops_state.h launcher/launcher_state.h
 planted core/cursor.cpp shell/shell_state.h
 planted platform/headless/device.cpp shell/startup.h
-planted platform/posix/drives.cpp platform/device.h
-planted view/listing.cpp platform/posix/drives.h
+planted platform/posix/disk/drives.cpp platform/device.h
+planted view/listing.cpp platform/posix/disk/drives.h
 exit $failed
