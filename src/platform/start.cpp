@@ -6,7 +6,7 @@
 #include "platform/console_state.h"
 #include "platform/device.h"
 #include "platform/platform.h"
-#include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/start_drives.h"
 #include "platform/posix/memory/heap.h"
 
 void platformStart() {

@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/start_drives.h"
 #include "support/fixture.h"
 #include "support/host_files.h"
 

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/posix/disk/dos_attrib.h"
 #include "platform/posix/names/fat_time.h"
-#include "platform/posix/disk/resolve.h"
+#include "platform/posix/disk/host_paths.h"
 
 namespace {
 
@@ -167,16 +167,13 @@ int applyChange(const char* hostPath, mode_t oldMode, mode_t newMode, const Reco
 
 }  // namespace
 
-int setAttributes(const char* path, uint8_t attribute) {
-    ResolvedPath resolved;
-    if (resolvePath(path, &resolved) != 0 || !resolved.exists || resolved.dos[0] == '\0')
-        return -1;
+int setHostAttributes(const char* hostPath, uint8_t attribute) {
     struct statx facts;
-    if (statx(AT_FDCWD, resolved.host, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
-    const char* name = lastHostPart(resolved.host);
+    if (statx(AT_FDCWD, hostPath, AT_SYMLINK_NOFOLLOW, WantedFacts, &facts) != 0) return -1;
+    const char* name = lastHostPart(hostPath);
     uint8_t wanted = attribute & (AttrReadOnly | StoredBits);
     FolderEntry now;
-    if (describeHostEntry(resolved.host, &now, nullptr) != 0) return -1;
+    if (describeHostEntry(hostPath, &now, nullptr) != 0) return -1;
     if (S_ISLNK(facts.stx_mode)) {
         // A link has no attributes of its own to change (see attributes.h).
         uint8_t own = now.attribute & (AttrReadOnly | StoredBits);
@@ -194,10 +191,10 @@ int setAttributes(const char* path, uint8_t attribute) {
     char text[8];
     size_t textLength =
         encodeDosAttrib(static_cast<uint8_t>(kept | (directory ? AttrDirectory : 0)), text);
-    RecordState old = currentRecord(resolved.host);
+    RecordState old = currentRecord(hostPath);
     if (old.tooLong) return -1;  // a record of some other program, kept whole
-    if (applyChange(resolved.host, oldMode, newMode, old, recordWanted, text, textLength) != 0)
+    if (applyChange(hostPath, oldMode, newMode, old, recordWanted, text, textLength) != 0)
         return -1;
-    if (describeHostEntry(resolved.host, &now, nullptr) != 0) return -1;
+    if (describeHostEntry(hostPath, &now, nullptr) != 0) return -1;
     return now.attribute;
 }

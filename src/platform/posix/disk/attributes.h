@@ -32,3 +32,6 @@ struct EntryPlace {
 uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry);
 // The same for any host path; 0, or -1 when nothing is there.
 int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size);
+// Gives the entry at the host path these attributes, as setAttributes does
+// for a DOS path: the attributes it has now, or -1 with nothing changed.
+int setHostAttributes(const char* hostPath, uint8_t attribute);

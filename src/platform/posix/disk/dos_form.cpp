@@ -8,43 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_lookup.h"
-#include "platform/posix/disk/resolve.h"
-
-namespace {
-
-// The next part of a host path: where it begins after any slashes, and its
-// length (0 at the end of the path).
-const char* nextHostPart(const char* at, size_t* length) {
-    while (*at == '/') ++at;
-    const char* end = at;
-    while (*end && *end != '/') ++end;
-    *length = static_cast<size_t>(end - at);
-    return at;
-}
-
-}  // namespace
-
-int normalizeHostPath(const char* path, char* out, size_t size) {
-    if (path[0] != '/' || size < 2) return -1;
-    size_t length = 0;
-    out[0] = '\0';
-    for (const char* part = path; *part;) {
-        size_t partLength;
-        part = nextHostPart(part, &partLength);
-        if (partLength == 2 && part[0] == '.' && part[1] == '.') {
-            while (length > 0 && out[length - 1] != '/') --length;
-            if (length > 0) --length;
-            out[length] = '\0';
-        } else if (partLength > 0 && !(partLength == 1 && part[0] == '.')) {
-            if (!appendPart(out, size, &length, "/", 1) ||
-                !appendPart(out, size, &length, part, partLength))
-                return -1;
-        }
-        part += partLength;
-    }
-    if (length == 0) std::strcpy(out, "/");
-    return 0;
-}
+#include "platform/posix/disk/host_paths.h"
 
 int dosFormBelowRoot(int drive, const char* rest, char* dos, size_t dosSize, char* host,
                      size_t hostSize) {

@@ -4,9 +4,8 @@
 
 #include <cstddef>
 
-// An absolute host path written plainly: no "//", "." or "..", no slash at
-// the end but for "/" itself. 0, or -1 when it is not absolute or too long.
-int normalizeHostPath(const char* path, char* out, size_t size);
+#include "platform/posix/disk/host_paths.h"
+
 // The DOS form ("DIR\SUB") of `rest` ("" or "/dir/sub") below the drive's
 // folder, and the host path it names. 0, or -1 when a folder on the way is
 // missing or the form does not fit in `dosSize`.

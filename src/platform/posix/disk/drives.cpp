@@ -10,9 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/dos_form.h"
-#include "platform/posix/disk/find.h"
-#include "platform/posix/disk/listed_names.h"
+#include "platform/posix/disk/host_paths.h"
 #include "platform/posix/names/dos_names.h"
 
 namespace {
@@ -125,118 +123,13 @@ struct StandIn {
 };
 StandIn standIn;
 
-void standInFor(const char* startFolder) {
-    standIn.active = true;
-    standIn.drive = current;
-    std::strcpy(standIn.hostDirectory, driveMapped(current) ? drives[current].hostDirectory : "");
-    std::strcpy(standIn.startFolder, startFolder);
-}
-
-void mapDrive(int drive, const char* hostFolder) {
-    Drive& d = drives[drive];
-    char root[HostPathMax];
-    if (normalizeHostPath(hostFolder, root, sizeof root) != 0) return;
-    std::strcpy(d.root, root);
-    if (realpath(d.root, d.realRoot) == nullptr) std::strcpy(d.realRoot, d.root);
-    std::strcpy(d.hostDirectory, d.root);
-    d.dosDirectory[0] = '\0';
-    d.identity = {};
-    identityOf(d.root, &d.identity);
-    d.mapped = true;
-}
-
-// JOX_DRIVES: letter=folder pairs separated by commas; a later pair for the
-// same letter replaces an earlier one, and pairs that make no sense are skipped.
-void mapDrivesFrom(const char* map) {
-    char item[HostPathMax + 3];
-    while (*map) {
-        const char* end = std::strchr(map, ',');
-        size_t length = end ? static_cast<size_t>(end - map) : std::strlen(map);
-        if (length < sizeof item && length > 2) {
-            std::memcpy(item, map, length);
-            item[length] = '\0';
-            char letter = item[0] >= 'a' && item[0] <= 'z' ? static_cast<char>(item[0] - 32) : item[0];
-            if (letter >= 'A' && letter <= 'Z' && item[1] == '=' && item[2] == '/')
-                mapDrive(letter - 'A', item + 2);
-        }
-        map += length;
-        if (*map == ',') ++map;
-    }
-}
-
 bool holds(const char* folder, const char* path) {
     size_t length = std::strlen(folder);
     if (length == 1 && folder[0] == '/') return path[0] == '/';
     return std::strncmp(folder, path, length) == 0 && (path[length] == '\0' || path[length] == '/');
 }
 
-// The host working directory as the user's shell names it ($PWD where that
-// is the same directory), so a start inside a linked folder stays inside it.
-bool workingDirectory(char* path, size_t size) {
-    const char* shellPath = std::getenv("PWD");
-    struct stat here, there;
-    if (shellPath && shellPath[0] == '/' && stat(".", &here) == 0 && stat(shellPath, &there) == 0 &&
-        here.st_dev == there.st_dev && here.st_ino == there.st_ino &&
-        normalizeHostPath(shellPath, path, size) == 0)
-        return true;
-    char physical[HostPathMax];
-    return getcwd(physical, sizeof physical) && normalizeHostPath(physical, path, size) == 0;
-}
-
-int firstFreeDrive() {
-    for (int drive = 3; drive < DriveCount; ++drive)
-        if (!drives[drive].mapped) return drive;
-    for (int drive = 0; drive < 3; ++drive)
-        if (!drives[drive].mapped) return drive;
-    return -1;
-}
-
-// Starts in the DOS form of the working directory, or, where no drive holds
-// it or that form would be too long for a current directory, at the root of
-// a new drive on it.
-void startInWorkingDirectory() {
-    char here[HostPathMax];
-    standIn.active = false;
-    if (!workingDirectory(here, sizeof here)) {
-        current = driveMapped(2) ? 2 : 0;
-        standInFor("");
-        return;
-    }
-    char rest[HostPathMax], dos[DosDirectoryMax + 1], host[HostPathMax];
-    int drive = driveHolding(here, rest, sizeof rest);
-    if (drive >= 0 && dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) == 0) {
-        std::strcpy(drives[drive].dosDirectory, dos);
-        std::strcpy(drives[drive].hostDirectory, host);
-        identityOf(host, &drives[drive].identity);
-        current = drive;
-    } else if (int freeDrive = firstFreeDrive(); freeDrive >= 0) {
-        mapDrive(freeDrive, here);
-        current = freeDrive;
-    } else {
-        current = drive >= 0 ? drive : 2;
-        standInFor(here);
-    }
-    if (!driveMapped(current)) return;
-    Drive& d = drives[current];
-    (void)chdir(d.hostDirectory);
-    start.drive = current;
-    std::strcpy(start.dos, d.dosDirectory);
-    std::strcpy(start.host, d.hostDirectory);
-    start.identity = d.identity;
-}
-
 }  // namespace
-
-void startDrives() {
-    for (Drive& drive : drives) drive.mapped = false;
-    start.drive = -1;
-    forgetSearches();
-    forgetListing();
-    const char* map = std::getenv("JOX_DRIVES");
-    if (map) mapDrivesFrom(map);
-    else mapDrive(2, "/");
-    startInWorkingDirectory();
-}
 
 bool driveMapped(int drive) { return drive >= 0 && drive < DriveCount && drives[drive].mapped; }
 int currentDrive() { return current; }
@@ -317,6 +210,61 @@ int driveHolding(const char* hostPath, char* rest, size_t size) {
         return best;
     }
     return -1;
+}
+
+// ---------------------------------------------------------------- the start
+
+void forgetDrives() {
+    for (Drive& drive : drives) drive.mapped = false;
+    start.drive = -1;
+    standIn.active = false;
+}
+
+void mapDrive(int drive, const char* hostFolder) {
+    Drive& d = drives[drive];
+    char root[HostPathMax];
+    if (normalizeHostPath(hostFolder, root, sizeof root) != 0) return;
+    std::strcpy(d.root, root);
+    if (realpath(d.root, d.realRoot) == nullptr) std::strcpy(d.realRoot, d.root);
+    std::strcpy(d.hostDirectory, d.root);
+    d.dosDirectory[0] = '\0';
+    d.identity = {};
+    identityOf(d.root, &d.identity);
+    d.mapped = true;
+}
+
+int firstFreeDrive() {
+    for (int drive = 3; drive < DriveCount; ++drive)
+        if (!drives[drive].mapped) return drive;
+    for (int drive = 0; drive < 3; ++drive)
+        if (!drives[drive].mapped) return drive;
+    return -1;
+}
+
+void startOnDrive(int drive, const char* dosDirectory, const char* hostDirectory) {
+    if (dosDirectory != nullptr) {
+        std::strcpy(drives[drive].dosDirectory, dosDirectory);
+        std::strcpy(drives[drive].hostDirectory, hostDirectory);
+        identityOf(hostDirectory, &drives[drive].identity);
+    }
+    current = drive;
+}
+
+void standInForStartFolder(const char* startFolder) {
+    standIn.active = true;
+    standIn.drive = current;
+    std::strcpy(standIn.hostDirectory, driveMapped(current) ? drives[current].hostDirectory : "");
+    std::strcpy(standIn.startFolder, startFolder);
+}
+
+void enterStartDirectory() {
+    if (!driveMapped(current)) return;
+    Drive& d = drives[current];
+    (void)chdir(d.hostDirectory);
+    start.drive = current;
+    std::strcpy(start.dos, d.dosDirectory);
+    std::strcpy(start.host, d.hostDirectory);
+    start.identity = d.identity;
 }
 
 // ---------------------------------------------------------------- DOS services

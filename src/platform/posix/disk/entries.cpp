@@ -1,6 +1,6 @@
-// Renaming, deleting, making and removing entries. None of them follows a
-// symbolic link that it names: a link is deleted or renamed itself, and is
-// never removed as a directory.
+// Renaming, deleting, making and removing entries, and giving them
+// attributes. None of them follows a symbolic link that it names: a link is
+// deleted or renamed itself, and is never removed as a directory.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/disk/attributes.h"
 #include "platform/posix/disk/resolve.h"
 
 namespace {
@@ -76,4 +77,11 @@ bool isRealDirectory(const char* path) {
     struct stat facts;
     if (resolvePath(path, &resolved) != 0 || !resolved.exists) return false;
     return lstat(resolved.host, &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+int setAttributes(const char* path, uint8_t attribute) {
+    ResolvedPath resolved;
+    if (resolvePath(path, &resolved) != 0 || !resolved.exists || resolved.dos[0] == '\0')
+        return -1;
+    return setHostAttributes(resolved.host, attribute);
 }

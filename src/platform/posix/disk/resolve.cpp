@@ -118,27 +118,6 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
     return resolved->dosParentLength > DosDirectoryMax ? -1 : 0;
 }
 
-bool appendPart(char* buffer, size_t size, size_t* length, const char* text, size_t textLength) {
-    if (*length + textLength + 1 > size) return false;
-    std::memcpy(buffer + *length, text, textLength);
-    *length += textLength;
-    buffer[*length] = '\0';
-    return true;
-}
-
-const char* lastHostPart(const char* hostPath) {
-    const char* slash = std::strrchr(hostPath, '/');
-    return slash != nullptr ? slash + 1 : hostPath;
-}
-
-bool hostPathIn(const char* hostFolder, const char* hostName, char* path, size_t size) {
-    size_t length = 0, folderLength = std::strlen(hostFolder);
-    bool slash = folderLength > 0 && hostFolder[folderLength - 1] == '/';
-    return appendPart(path, size, &length, hostFolder, folderLength) &&
-           (slash || appendPart(path, size, &length, "/", 1)) &&
-           appendPart(path, size, &length, hostName, std::strlen(hostName));
-}
-
 bool hostPathOf(const char* dosPath, std::string& hostPath) {
     ResolvedPath resolved;
     if (resolvePath(dosPath, &resolved) != 0) return false;

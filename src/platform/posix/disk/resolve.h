@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/host_paths.h"
 
 constexpr size_t DosPathMax = 66;       // characters in a 67-byte path buffer
 constexpr size_t DosFormBuffer = 256;   // room for a path while ".." still shortens it
@@ -25,13 +26,3 @@ struct ResolvedPath {
 // wildcard or a character no name may hold, ".." above the root, a path
 // longer than DOS takes or in a folder too deep to be a current directory.
 int resolvePath(const char* dosPath, ResolvedPath* resolved);
-
-// Appends `textLength` bytes of `text` to the text of `length` bytes in
-// `buffer` (`size` bytes) and ends it with a zero; false, with nothing
-// written, where they do not fit.
-bool appendPart(char* buffer, size_t size, size_t* length, const char* text, size_t textLength);
-// The host name a host path ends in: what follows its last '/'.
-const char* lastHostPart(const char* hostPath);
-// The host path of the entry `hostName` in the host folder `hostFolder`,
-// into `path` of `size` bytes; false where it does not fit.
-bool hostPathIn(const char* hostFolder, const char* hostName, char* path, size_t size);
