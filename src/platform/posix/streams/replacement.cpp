@@ -31,9 +31,6 @@
 
 namespace {
 
-// Asking the disk to write out what has gone out every so often lets it
-// work while the rest is still coming, instead of all of it at the commit.
-constexpr int64_t WritebackStep = int64_t{16} << 20;
 constexpr int NameAttempts = 100;
 
 void makeTemporaryName(char (&name)[16]) {
@@ -180,15 +177,6 @@ void takeOverOwnership(int fd, const struct stat& existing) {
     fchmod(fd, existing.st_mode & 0777);
 }
 
-void endReplacement(Stream* stream, bool removeTemporary) {
-    if (removeTemporary) {
-        unlinkat(stream->folder, stream->temporaryName, 0);
-        forgetRemovedOnDeath();
-    }
-    close(stream->folder);
-    std::free(stream);
-}
-
 // The stream itself: a new hidden file in the place's folder.
 Stream* replacementAt(const Place& place, Durability durability) {
     int folder = open(place.folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -251,19 +239,7 @@ int commitStream(Stream* stream) {
     return result;
 }
 
+// Closing a replacement without its commit is what abandons it.
 void abandonStream(Stream* stream) {
-    if (stream == nullptr) return;
-    if (stream->folder < 0) {
-        closeStream(stream);
-        return;
-    }
-    close(stream->fd);
-    endReplacement(stream, true);
-}
-
-void noteWritten(Stream* stream) {
-    if (!stream->flushed || stream->offset - stream->writebackStarted < WritebackStep) return;
-    sync_file_range(stream->fd, stream->writebackStarted, stream->offset - stream->writebackStarted,
-                    SYNC_FILE_RANGE_WRITE);
-    stream->writebackStarted = stream->offset;
+    if (stream != nullptr) closeStream(stream);
 }

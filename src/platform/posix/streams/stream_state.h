@@ -1,5 +1,7 @@
 // What a stream is inside the platform, shared by the files that make and
-// move streams (streams.cpp, replacement.cpp, transfer.cpp).
+// move streams (streams.cpp, replacement.cpp, transfer.cpp), and the little
+// of a replacement that an ordinary stream's closing needs too
+// (stream_state.cpp), so that replacements build on streams alone.
 #pragma once
 
 #include <limits.h>
@@ -48,3 +50,7 @@ int64_t readPosition(const Stream* stream);
 // replacement asks the disk to start writing them, so that its commit,
 // which waits for all of them, waits for little.
 void noteWritten(Stream* stream);
+// The end of a replacement, committed or not: its temporary removed where
+// `removeTemporary` (its file already closed), its folder closed, the
+// stream freed.
+void endReplacement(Stream* stream, bool removeTemporary);

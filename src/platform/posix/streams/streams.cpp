@@ -138,7 +138,8 @@ Stream* openStream(const char* path, const char* mode) {
 int closeStream(Stream* stream) {
     if (stream == nullptr) return -1;
     if (stream->folder >= 0) {
-        abandonStream(stream);
+        close(stream->fd);
+        endReplacement(stream, true);
         return -1;
     }
     int result = stream->writing ? writeOut(stream) : 0;
