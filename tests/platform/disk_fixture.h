@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/drives.h"
-#include "platform/posix/disk/start_drives.h"
+#include "platform/posix/disk/disk.h"
 #include "support/fixture.h"
 #include "support/host_files.h"
 

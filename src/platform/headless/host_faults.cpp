@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/posix/streams/host_io.h"
+#include "platform/posix/streams/streams.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk/dos_attrib.h"
-#include "platform/posix/names/fat_time.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/disk/host_paths.h"
 
 namespace {

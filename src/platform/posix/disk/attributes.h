@@ -12,7 +12,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/posix/names/folder_entry.h"
+#include "platform/posix/names/names.h"
 
 // Where an entry is, for the calls that look at it: `inFolder` relative to
 // the open folder `folder` (or AT_FDCWD and a whole path), `fromHere` the

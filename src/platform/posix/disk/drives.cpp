@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk/host_paths.h"
-#include "platform/posix/names/dos_names.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

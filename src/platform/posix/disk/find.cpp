@@ -10,9 +10,9 @@
 #include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/folder_scan.h"
 #include "platform/posix/disk/listed_names.h"
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 #include "platform/posix/disk/resolve.h"
-#include "platform/posix/names/wildcard.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "platform/posix/names/dos_names.h"
+#include "platform/posix/names/names.h"
 
 struct ComponentMatch {
     char hostName[256];

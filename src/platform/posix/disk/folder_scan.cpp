@@ -18,11 +18,11 @@
 #include <mutex>
 
 #include "platform/platform.h"
-#include "platform/posix/names/alias_assign.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/disk/attributes.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/keyed_digests.h"
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 
 namespace {
 
@@ -408,18 +408,6 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
 }
 
 }  // namespace
-
-DIR* openFolder(const char* hostDirectory) {
-    int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    DIR* folder = fdopendir(descriptor);
-    if (folder == nullptr) close(descriptor);
-    return folder;
-}
-
-bool isDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/posix/names/folder_entry.h"
+#include "platform/posix/disk/host_folders.h"
+#include "platform/posix/names/names.h"
 
 enum class ScanPurpose { Listing, Naming };
 
@@ -54,10 +55,6 @@ struct FolderScan {
     size_t readStartBytes;
 };
 
-// The folder open for reading its entries, or nullptr.
-DIR* openFolder(const char* hostDirectory);
-// Whether a name read from a folder is "." or "..".
-bool isDotEntry(const char* name);
 // Whether a folder was modified and changed at the same times in both (a
 // settled folder's times say whether its names changed since).
 bool sameChangeTimes(const struct stat& a, const struct stat& b);

@@ -6,8 +6,7 @@
 
 #include "platform/console_state.h"
 #include "platform/platform.h"
-#include "platform/posix/names/cp437.h"
-#include "platform/posix/names/dos_names.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/disk/resolve.h"
 
 namespace {

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/posix/names/bit_mix.h"
-#include "platform/posix/names/folder_entry.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

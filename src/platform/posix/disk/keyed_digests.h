@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/posix/names/dos_names.h"
+#include "platform/posix/names/names.h"
 
 // An entry by its inode (the low half, as a folder scan keeps it) and its
 // birth time (0 where the file system keeps none): a new entry in the place

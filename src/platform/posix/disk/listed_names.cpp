@@ -14,7 +14,7 @@
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/host_paths.h"
 #include "platform/posix/disk/keyed_digests.h"
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 
 namespace {
 

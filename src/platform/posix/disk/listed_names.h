@@ -26,7 +26,7 @@
 
 #include <cstddef>
 
-#include "platform/posix/names/folder_entry.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/folder_scan.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk/folder_scan.h"
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 #include "platform/posix/disk/resolve.h"
 
 namespace {

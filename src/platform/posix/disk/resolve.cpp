@@ -5,7 +5,7 @@
 
 #include "platform/posix/disk/host_path.h"
 #include "platform/posix/disk/listed_names.h"
-#include "platform/posix/names/wildcard.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The heap: host memory under a budget, so that the program's own reckoning
 // of free memory (the entry table takes all but a reserve, the copy buffer
 // all but a byte) works on a machine whose memory is practically endless.
-#include "platform/posix/memory/heap.h"
+#include "platform/posix/memory/memory.h"
 
 #include <malloc.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 
 #include <sys/mman.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/posix/names/bit_mix.h"
-#include "platform/posix/memory/mapped_memory.h"
+#include "platform/posix/memory/memory.h"
 
 namespace {
 

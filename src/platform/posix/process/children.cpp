@@ -22,10 +22,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/drives.h"
-#include "platform/posix/disk/host_path.h"
-#include "platform/posix/names/dos_names.h"
-#include "platform/posix/disk/resolve.h"
+#include "platform/posix/disk/disk.h"
+#include "platform/posix/names/names.h"
 
 extern char** environ;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/disk.h"
 
 namespace {
 

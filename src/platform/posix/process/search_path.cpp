@@ -10,9 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/dos_form.h"
-#include "platform/posix/disk/resolve.h"
-#include "platform/posix/disk/trusted_chain.h"
+#include "platform/posix/disk/disk.h"
 
 namespace {
 

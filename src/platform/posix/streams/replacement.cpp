@@ -22,10 +22,8 @@
 #include <ctime>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/folder_scan.h"
-#include "platform/posix/disk/resolve.h"
-#include "platform/posix/disk/trusted_chain.h"
-#include "platform/posix/names/dos_names.h"
+#include "platform/posix/disk/disk.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/streams/removed_on_death.h"
 #include "platform/posix/streams/stream_state.h"
 

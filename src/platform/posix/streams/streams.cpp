@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/disk/host_path.h"
+#include "platform/posix/disk/disk.h"
 #include "platform/posix/streams/host_io.h"
 #include "platform/posix/streams/stream_state.h"
 

@@ -21,7 +21,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/posix/names/cp437.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/terminal/key_decoder.h"
 #include "platform/posix/terminal/presenter.h"
 #include "platform/posix/terminal/raw_modes.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/keys.h"
-#include "platform/posix/names/cp437.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

@@ -1,3 +1,7 @@
+// The memory room: the heap the program allocates from (platform.h) and the
+// mapped memory the other rooms keep their large working arrays in. It is
+// the bottom of the platform and builds on nothing of it.
+//
 // Large working arrays of the disk services (folder scans, alias tables) are
 // mapped straight from the system: they grow without copying, only the pages
 // touched count, and they go back whole when released, so a big folder
@@ -32,3 +36,10 @@ bool commitAddressSpace(void* block, size_t reserved, size_t* committed, size_t 
 // Gives back the pages of the first `bytes` of a block (down to a whole
 // page) while keeping the block; they read as zeros if touched again.
 void releaseLeadingPages(void* block, size_t bytes);
+
+// Starts the heap's budget afresh with nothing allocated: JOX_HEAP bytes
+// when it is set, else 64 MiB, and never more than the machine's memory and
+// swap. Blocks from before stay valid; releasing one later gives nothing
+// back to the new budget. -1 (and the default budget) when JOX_HEAP is set
+// to something that is not a number of bytes, else 0.
+int startHeap();
