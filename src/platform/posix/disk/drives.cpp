@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/disk/drive_setup.h"
 #include "platform/posix/disk/host_paths.h"
 #include "platform/posix/names/names.h"
 

@@ -41,24 +41,6 @@ int startOfPath(int drive, const char** rest, const char** hostStart, const char
 // Whether the host directory is some drive's current directory or holds one.
 bool holdsCurrentDirectory(const char* hostDirectory);
 
-// What the start (start_drives.h) builds the drives with. Forgets every
-// drive, the start directory and any stand-in.
-void forgetDrives();
-// The drive on the host folder (an absolute path; another maps nothing),
-// at its root.
-void mapDrive(int drive, const char* hostFolder);
-// The first letter free for a drive from D: on, then A: to C:; -1 for none.
-int firstFreeDrive();
-// The current drive becomes `drive`, and the directories given (null: the
-// drive's own) its current directory.
-void startOnDrive(int drive, const char* dosDirectory, const char* hostDirectory);
-// The folder the start could not show (see startFolderStoodInFor), for the
-// current drive's directory as it is now.
-void standInForStartFolder(const char* startFolder);
-// The current drive's directory becomes the host working directory and the
-// start directory.
-void enterStartDirectory();
-
 // The drive whose folder holds the absolute host path (the longest such
 // folder, looked for again with symbolic links resolved where none holds it
 // as written), and the rest of the path below that folder ("" or "/A/B");

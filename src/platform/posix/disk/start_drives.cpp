@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/posix/disk/dos_form.h"
+#include "platform/posix/disk/drive_setup.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/find.h"
 #include "platform/posix/disk/listed_names.h"
