@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/drives.h"
+#include "platform/posix/disk/disk.h"
 #include "support/fixture.h"
 #include "support/host_files.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "disk_fixture.h"
-#include "platform/posix/names.h"
+#include "platform/posix/names/dos_names.h"
 
 namespace {
 

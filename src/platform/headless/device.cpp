@@ -12,7 +12,7 @@
 #include "platform/device.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/posix/cp437.h"
+#include "platform/posix/names/names.h"
 
 // The program's entry, as main calls it: the program linked into a test
 // provides it.
