@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/automatic_drives.h"
 #include "platform/posix/dos_form.h"
 #include "platform/posix/find.h"
 #include "platform/posix/listed_names.h"
@@ -232,6 +233,7 @@ void startDrives() {
     start.drive = -1;
     forgetSearches();
     forgetListing();
+    forgetAutomaticDrives();
     const char* map = std::getenv("JOX_DRIVES");
     if (map) mapDrivesFrom(map);
     else mapDrive(2, "/");
@@ -242,6 +244,13 @@ bool driveMapped(int drive) { return drive >= 0 && drive < DriveCount && drives[
 int currentDrive() { return current; }
 const char* driveRoot(int drive) { return drives[drive].root; }
 const char* driveHostDirectory(int drive) { return drives[drive].hostDirectory; }
+
+int mapDriveOnFolder(int drive, const char* hostFolder) {
+    mapDrive(drive, hostFolder);
+    return driveMapped(drive) ? 0 : -1;
+}
+
+void unmapDrive(int drive) { drives[drive].mapped = false; }
 
 int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirectory) {
     if (!driveMapped(drive) || std::strlen(dosDirectory) > DosDirectoryMax ||
@@ -287,12 +296,14 @@ int startOfPath(int drive, const char** rest, const char** hostStart, const char
 }
 
 bool holdsCurrentDirectory(const char* hostDirectory) {
-    for (const Drive& drive : drives)
-        if (drive.mapped && holds(hostDirectory, drive.hostDirectory)) return true;
+    for (int drive = 0; drive < DriveCount; ++drive)
+        if (drives[drive].mapped && !automaticDriveUnused(drive) &&
+            holds(hostDirectory, drives[drive].hostDirectory))
+            return true;
     return false;
 }
 
-int driveHolding(const char* hostPath, char* rest, size_t size) {
+int driveHolding(const char* hostPath, char* rest, size_t size, DriveSet set) {
     char real[HostPathMax];
     for (int pass = 0; pass < 2; ++pass) {
         const char* path = hostPath;
@@ -306,7 +317,9 @@ int driveHolding(const char* hostPath, char* rest, size_t size) {
             const Drive& d = drives[drive];
             const char* folder = pass == 0 ? d.root : d.realRoot;
             size_t length = std::strlen(folder);
-            if (!d.mapped || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
+            bool automatic = hostParentOfRoot(drive) != nullptr;
+            bool inSet = set == DriveSet::All || automatic == (set == DriveSet::Automatic);
+            if (!d.mapped || !inSet || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
             best = drive;
             bestLength = length;
         }

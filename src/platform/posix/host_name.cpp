@@ -6,13 +6,15 @@
 
 #include "platform/console_state.h"
 #include "platform/platform.h"
+#include "platform/posix/automatic_drives.h"
 #include "platform/posix/cp437.h"
 #include "platform/posix/names.h"
 #include "platform/posix/resolve.h"
 
 namespace {
 
-constexpr uint8_t CutMark = 0xAF;  // », where the name goes on past the line
+constexpr uint8_t CutMark = 0xAF;      // », where the name goes on past the line
+constexpr uint8_t PathCutMark = 0xAE;  // «, where a path began before it
 
 // Whether the host name is exactly what the DOS name shows.
 bool sameAsDosName(const char* hostName, const char* dosName) {
@@ -49,35 +51,55 @@ void writeCharacter(const uint8_t* bytes, size_t length, size_t* used) {
     writeCell(HostGlyphStandIn, oneColumn ? character : 0);
 }
 
+// Where the character at `at` ends (a byte that is no UTF-8 counts as one).
+size_t afterCharacter(const uint8_t* bytes, size_t length, size_t at) {
+    char32_t character;
+    int decoded = decodeUtf8(bytes + at, length - at, &character);
+    return at + (decoded > 0 ? static_cast<size_t>(decoded) : 1);
+}
+
 size_t characterCount(const uint8_t* bytes, size_t length) {
     size_t count = 0;
-    for (size_t at = 0; at < length; ++count) {
-        char32_t character;
-        int decoded = decodeUtf8(bytes + at, length - at, &character);
-        at += decoded > 0 ? static_cast<size_t>(decoded) : 1;
-    }
+    for (size_t at = 0; at < length; ++count) at = afterCharacter(bytes, length, at);
     return count;
+}
+
+// The text in at most `columns` cells, a longer one cut with the mark: a
+// name at its end, a path at its start (the end of a path tells it from its
+// neighbours).
+int writeHostText(const char* text, int columns, bool keepEnd) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    size_t length = std::strlen(text);
+    size_t count = characterCount(bytes, length);
+    bool cut = count > static_cast<size_t>(columns);
+    int room = cut ? columns - 1 : columns;
+    size_t at = 0;
+    if (cut && keepEnd) {
+        writeCell(PathCutMark, 0);
+        for (size_t skip = count - static_cast<size_t>(room); skip > 0; --skip)
+            at = afterCharacter(bytes, length, at);
+    }
+    for (; at < length && room > 0; --room) {
+        size_t used;
+        writeCharacter(bytes + at, length - at, &used);
+        at += used;
+    }
+    if (cut && !keepEnd) writeCell(CutMark, 0);
+    return 1;
 }
 
 }  // namespace
 
 int writeHostName(const char* dosName, int columns) {
+    bool parent = std::strcmp(dosName, "..") == 0;
+    // A drive given to a deep folder says which folder it is where the way
+    // out of it is selected.
+    if (parent && automaticRootShown() != nullptr) return writeHostText(automaticRootShown(), columns, true);
     // The parent entry is its own name, whatever the parent is called.
-    if (std::strcmp(dosName, "..") == 0 || std::strcmp(dosName, ".") == 0) return 0;
+    if (parent || std::strcmp(dosName, ".") == 0) return 0;
     ResolvedPath resolved;
     if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
     const char* hostName = lastHostPart(resolved.host);
     if (sameAsDosName(hostName, dosName)) return 0;
-
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hostName);
-    size_t length = std::strlen(hostName);
-    bool cut = characterCount(bytes, length) > static_cast<size_t>(columns);
-    int room = cut ? columns - 1 : columns;
-    for (size_t at = 0; at < length && room > 0; --room) {
-        size_t used;
-        writeCharacter(bytes + at, length - at, &used);
-        at += used;
-    }
-    if (cut) writeCell(CutMark, 0);
-    return 1;
+    return writeHostText(hostName, columns, false);
 }
