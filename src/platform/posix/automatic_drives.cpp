@@ -9,6 +9,7 @@
 #include "platform/posix/dos_form.h"
 #include "platform/posix/drives.h"
 #include "platform/posix/names.h"
+#include "platform/posix/resolve.h"
 
 namespace {
 
@@ -18,9 +19,21 @@ constexpr int KeptPathsMax = 4;
 const char* keptPaths[KeptPathsMax];
 int keptCount;
 
+// The way in, where a folder shown was entered: its drive (and which giving
+// of that letter, for a letter given to a deep folder) and its DOS form
+// there, so that ".." goes back to it without looking up every folder on
+// the way again.
+struct WayIn {
+    int drive;  // -1: none
+    unsigned giving;
+    char dos[DosDirectoryMax + 1];
+};
+
 struct AutomaticDrive {
     bool given;
+    unsigned giving;  // counts the times the letter was given
     char parent[HostPathMax];
+    WayIn wayIn;
 };
 AutomaticDrive automatic[DriveCount];
 
@@ -50,13 +63,29 @@ int giveDrive(const char* hostFolder) {
     if (slash == nullptr || hostFolder[1] == '\0' || parentLength >= HostPathMax) return -1;
     int drive = letterForNewDrive();
     if (drive < 0) return -1;
+    AutomaticDrive& given = automatic[drive];
     unmapDrive(drive);
-    automatic[drive].given = false;
+    given.given = false;
+    ++given.giving;
     if (mapDriveOnFolder(drive, hostFolder) != 0) return -1;
-    automatic[drive].given = true;
-    std::memcpy(automatic[drive].parent, hostFolder, parentLength);
-    automatic[drive].parent[parentLength] = '\0';
+    given.given = true;
+    given.wayIn.drive = -1;
+    std::memcpy(given.parent, hostFolder, parentLength);
+    given.parent[parentLength] = '\0';
     return drive;
+}
+
+// A drive and its DOS form as dosFormOfFolder gives them, made current.
+int showOn(int drive, const char* dos, const char* host) {
+    if (setDriveDirectory(drive, dos, host) != 0) return -1;
+    return selectDrive(drive);
+}
+
+// The folder as the way in left it, where that drive is still what it was.
+int goBackIn(const AutomaticDrive& from) {
+    const WayIn& way = from.wayIn;
+    if (way.drive < 0 || !driveMapped(way.drive) || automatic[way.drive].giving != way.giving) return -1;
+    return showOn(way.drive, way.dos, from.parent);
 }
 
 }  // namespace
@@ -76,14 +105,15 @@ const char* automaticRootShown() {
     return automatic[drive].given && directory[0] == '\0' ? driveRoot(drive) : nullptr;
 }
 
-int dosFormOfFolder(const char* hostFolder, int* drive, char* dos, size_t dosSize, char* host,
-                    size_t hostSize) {
+int dosFormOfFolder(const char* hostFolder, int tooDeepOn, int* drive, char* dos, size_t dosSize,
+                    char* host, size_t hostSize) {
     char rest[HostPathMax];
-    bool onADrive = false;
+    bool onADrive = tooDeepOn >= 0;
     for (DriveSet set : {DriveSet::Mapped, DriveSet::Automatic}) {
         int holder = driveHolding(hostFolder, rest, sizeof rest, set);
         onADrive = onADrive || holder >= 0;
-        if (holder >= 0 && dosFormBelowRoot(holder, rest, dos, dosSize, host, hostSize) == 0) {
+        if (holder >= 0 && holder != tooDeepOn &&
+            dosFormBelowRoot(holder, rest, dos, dosSize, host, hostSize) == 0) {
             *drive = holder;
             return 0;
         }
@@ -103,15 +133,31 @@ int dosFormOfFolder(const char* hostFolder, int* drive, char* dos, size_t dosSiz
 int showFolderOnItsDrive(const char* hostFolder) {
     int drive;
     char dos[DosDirectoryMax + 1], host[HostPathMax];
-    if (dosFormOfFolder(hostFolder, &drive, dos, sizeof dos, host, sizeof host) != 0 ||
-        setDriveDirectory(drive, dos, host) != 0)
+    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return -1;
+    return showOn(drive, dos, host);
+}
+
+int enterTooDeep(const ResolvedPath& resolved) {
+    int drive;
+    char dos[DosDirectoryMax + 1], host[HostPathMax];
+    if (dosFormOfFolder(resolved.host, resolved.drive, &drive, dos, sizeof dos, host, sizeof host) != 0)
         return -1;
-    return selectDrive(drive);
+    if (showOn(drive, dos, host) != 0) return -1;
+    if (dos[0] == '\0' && automatic[drive].given && resolved.dosParentLength <= DosDirectoryMax) {
+        WayIn& way = automatic[drive].wayIn;
+        way.drive = resolved.drive;
+        way.giving = automatic[resolved.drive].giving;
+        std::memcpy(way.dos, resolved.dos, resolved.dosParentLength);
+        way.dos[resolved.dosParentLength] = '\0';
+    }
+    return 0;
 }
 
 int leaveAutomaticRoot() {
     if (automaticRootShown() == nullptr) return -1;
-    return showFolderOnItsDrive(automatic[currentDrive()].parent);
+    const AutomaticDrive& shown = automatic[currentDrive()];
+    if (goBackIn(shown) == 0) return 0;
+    return showFolderOnItsDrive(shown.parent);
 }
 
 // ---------------------------------------------------------------- DOS services

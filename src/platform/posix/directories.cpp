@@ -16,7 +16,7 @@ int changeDirectory(const char* path) {
     if (stat(resolved.host, &facts) != 0 || !S_ISDIR(facts.st_mode)) return -1;
     // A directory whose DOS path would pass 66 characters is shown as the
     // root of a drive of its own, as SUBST made one on DOS.
-    if (std::strlen(resolved.dos) > DosDirectoryMax) return showFolderOnItsDrive(resolved.host);
+    if (std::strlen(resolved.dos) > DosDirectoryMax) return enterTooDeep(resolved);
     return setDriveDirectory(resolved.drive, resolved.dos, resolved.host);
 }
 

@@ -83,7 +83,7 @@ namespace {
 bool dosFolderOf(const char* hostFolder, char* dosPath, size_t size, size_t* length) {
     char dos[DosDirectoryMax + 1], host[HostPathMax];
     int drive;
-    if (dosFormOfFolder(hostFolder, &drive, dos, sizeof dos, host, sizeof host) != 0) return false;
+    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return false;
     const char root[] = {static_cast<char>('A' + drive), ':', '\\'};
     *length = 0;
     return appendPart(dosPath, size, length, root, sizeof root) &&

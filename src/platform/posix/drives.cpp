@@ -226,6 +226,11 @@ void startInWorkingDirectory() {
     start.identity = d.identity;
 }
 
+bool inDriveSet(int drive, DriveSet set) {
+    bool automatic = hostParentOfRoot(drive) != nullptr;
+    return drives[drive].mapped && (set == DriveSet::All || automatic == (set == DriveSet::Automatic));
+}
+
 }  // namespace
 
 void startDrives() {
@@ -304,6 +309,9 @@ bool holdsCurrentDirectory(const char* hostDirectory) {
 }
 
 int driveHolding(const char* hostPath, char* rest, size_t size, DriveSet set) {
+    bool anyInSet = false;
+    for (int drive = 0; drive < DriveCount; ++drive) anyInSet = anyInSet || inDriveSet(drive, set);
+    if (!anyInSet) return -1;  // no links to resolve for none
     char real[HostPathMax];
     for (int pass = 0; pass < 2; ++pass) {
         const char* path = hostPath;
@@ -317,9 +325,7 @@ int driveHolding(const char* hostPath, char* rest, size_t size, DriveSet set) {
             const Drive& d = drives[drive];
             const char* folder = pass == 0 ? d.root : d.realRoot;
             size_t length = std::strlen(folder);
-            bool automatic = hostParentOfRoot(drive) != nullptr;
-            bool inSet = set == DriveSet::All || automatic == (set == DriveSet::Automatic);
-            if (!d.mapped || !inSet || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
+            if (!inDriveSet(drive, set) || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
             best = drive;
             bestLength = length;
         }
