@@ -100,19 +100,13 @@ int writeHostText(const char* text, int columns, bool keepEnd) {
     int room = cut ? columns - 1 : columns;
     size_t at = 0;
     if (cut && keepEnd) {
+        // Whole characters are left out from the start until the rest fits;
+        // a wide one that would leave a cell over leaves a blank instead.
         writeCell(PathCutMark);
-        // Whole characters are left out until the rest fits; a wide one
-        // that would leave one cell over leaves a blank after the mark.
-        size_t over = cells - static_cast<size_t>(room);
-        while (over > 0 && at < length) {
-            Piece piece = nextPiece(bytes + at, length - at);
-            at += piece.used;
-            over = static_cast<size_t>(piece.cells) >= over ? 0 : over - static_cast<size_t>(piece.cells);
-            if (over == 0 && static_cast<size_t>(piece.cells) > 1) {
-                size_t rest = cellCount(bytes + at, length - at);
-                for (; rest < static_cast<size_t>(room); --room) writeCell(' ');
-            }
-        }
+        while (at < length && cellCount(bytes + at, length - at) > static_cast<size_t>(room))
+            at += nextPiece(bytes + at, length - at).used;
+        for (size_t rest = cellCount(bytes + at, length - at); rest < static_cast<size_t>(room); --room)
+            writeCell(' ');
     }
     for (; at < length;) {
         Piece piece = nextPiece(bytes + at, length - at);
