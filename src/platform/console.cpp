@@ -17,6 +17,7 @@ namespace {
 // the program, or whoever it was given back to (a child, the shell).
 enum class ConsoleHold { NeverTaken, Held, GivenBack };
 
+const Device* device;
 Screen screen;
 ConsoleHold hold;
 
@@ -33,7 +34,7 @@ int windowHeight() { return screen.winBottom - screen.winTop + 1; }
 void changeScreen() {
     if (hold == ConsoleHold::NeverTaken) {
         hold = ConsoleHold::Held;
-        deviceTake(screen);
+        device->take(screen);
     }
     screen.changed = true;
 }
@@ -85,7 +86,7 @@ void writeTty(const char* text) {
         } else if (c == '\b') {
             if (column > 1) --column;
         } else if (c == 7) {
-            deviceBeep();
+            device->beep();
         } else if (c == '\t') {
             column = (column - 1) / 8 * 8 + 9;  // the next tab stop, as a terminal has them
         } else {
@@ -109,8 +110,11 @@ void writeTty(const char* text) {
 
 const Screen& currentScreen() { return screen; }
 
-void startConsole() {
-    DeviceInfo info = deviceInfo();
+const Device& platformDevice() { return *device; }
+
+void startConsole(const Device& shownOn) {
+    device = &shownOn;
+    DeviceInfo info = device->info();
     std::memset(&screen, 0, sizeof screen);
     screen.width = info.width < ScreenColumns ? info.width : ScreenColumns;
     screen.height = info.height < ScreenRows ? info.height : ScreenRows;
@@ -200,7 +204,7 @@ void writeChar(char character) {
         screen.changed = true;
         return;
     case 7:
-        deviceBeep();
+        device->beep();
         return;
     default:
         changeScreen();
@@ -251,8 +255,8 @@ void writeFormatted(const char* format, ...) {
 
 void writeLine(const char* text) {
     if (hold != ConsoleHold::Held) {
-        deviceWriteStdout(text);
-        deviceWriteStdout("\n");
+        device->writeStdout(text);
+        device->writeStdout("\n");
         return;
     }
     writeTty(text);
@@ -299,10 +303,10 @@ void setVideoMode(uint8_t) {
     forgetLeftOnScreen();
     if (hold == ConsoleHold::Held) {
         hold = ConsoleHold::GivenBack;
-        deviceGiveBack();
+        device->giveBack();
     } else if (hold == ConsoleHold::GivenBack) {
         hold = ConsoleHold::Held;
-        deviceTake(screen);
+        device->take(screen);
     }
 }
 
@@ -356,6 +360,6 @@ void setCursorShape(uint16_t shape) {
 
 void showScreen() {
     if (hold != ConsoleHold::Held || !screen.changed) return;
-    devicePresent(screen);
+    device->present(screen);
     screen.changed = false;
 }

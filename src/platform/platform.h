@@ -361,9 +361,14 @@ RunError lastRunError();
 
 // ---------------------------------------------------------------- life of the process
 
+// What shows the screen and gives the keys: the real terminal
+// (platform/terminal.h) for the program, the headless console for tests.
+struct Device;
+
 // Reads the environment (JOX_DRIVES, JOX_HEAP, ESCDELAY), works out the
-// start drive and directory and gets the console ready. Called once, before
+// start drive and directory and gets the console ready on `device`, which
+// serves the console and the keyboard from then on. Called once, before
 // anything else; exitProgram undoes it (the terminal is given back on every
 // way out). A terminal that cannot place its cursor, or a JOX_HEAP that is no
 // number, ends the program here with a one-line message and exit code 1.
-void platformStart();
+void platformStart(const Device& device);

@@ -23,4 +23,6 @@ planted core/cursor.cpp shell/shell_state.h
 planted platform/headless/device.cpp shell/startup.h
 planted platform/posix/drives.cpp platform/device.h
 planted view/listing.cpp platform/posix/drives.h
+planted shell/startup.cpp platform/terminal.h
+planted platform/headless/device.cpp platform/terminal.h
 exit $failed
