@@ -49,6 +49,14 @@ void wholeScreenWindow(int column, int row) {
     screen.cursorY = row;
 }
 
+// As much of the device as the screen can be, 80 x 25 at most.
+void fitScreenTo(DeviceInfo info) {
+    screen.width = info.width < ScreenColumns ? info.width : ScreenColumns;
+    screen.height = info.height < ScreenRows ? info.height : ScreenRows;
+    if (screen.width < 1) screen.width = 1;
+    if (screen.height < 1) screen.height = 1;
+}
+
 Cell& cellAt(int column, int row) { return screen.cells[row - 1][column - 1]; }
 
 void fillRow(int row, int left, int right, uint8_t attribute) {
@@ -116,10 +124,7 @@ void startConsole(const Device& shownOn) {
     device = &shownOn;
     DeviceInfo info = device->info();
     std::memset(&screen, 0, sizeof screen);
-    screen.width = info.width < ScreenColumns ? info.width : ScreenColumns;
-    screen.height = info.height < ScreenRows ? info.height : ScreenRows;
-    if (screen.width < 1) screen.width = 1;
-    if (screen.height < 1) screen.height = 1;
+    fitScreenTo(info);
     for (int row = 1; row <= ScreenRows; ++row) fillRow(row, 1, ScreenColumns, 0x07);
     wholeScreenWindow(1, 1);
     screen.attribute = 0x07;
@@ -127,6 +132,14 @@ void startConsole(const Device& shownOn) {
     screen.cursorShape = 0x0607;
     hold = ConsoleHold::NeverTaken;
     forgetLeftOnScreen();
+}
+
+bool growScreenTo(int width, int height) {
+    DeviceInfo info = device->info();
+    if (info.width < width || info.height < height) return false;
+    fitScreenTo(info);
+    wholeScreenWindow(screen.cursorX, screen.cursorY);
+    return true;
 }
 
 const char* consoleLeftOnScreen() { return hold == ConsoleHold::Held ? leftOnScreen : ""; }

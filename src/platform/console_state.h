@@ -8,6 +8,9 @@
 void startConsole(const Device& device);
 // The lines a failing exit leaves on the user's terminal.
 const char* consoleLeftOnScreen();
+// The screen takes the device's size (80 x 25 at most), the window the whole
+// of it, when the device is at least `width` x `height`; whether it is.
+bool growScreenTo(int width, int height);
 // Forgets what the keyboard holds, for a fresh start: the half-read
 // extended key of readChar, and a paste underway.
 void forgetPendingKey();

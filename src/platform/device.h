@@ -40,6 +40,9 @@ struct Device {
     uint16_t (*readKey)();  // waits for the next key and takes it
     // Returns once a key has come or the calendar clock reaches `deadline`.
     void (*waitForKeyUntil)(uint32_t deadline);
+    // Returns once a key has come or the device may have been resized
+    // (info tells).
+    void (*waitForKeyOrResize)();
 
     uint32_t (*clock)();
     uint64_t (*milliseconds)();  // monotonic

@@ -110,6 +110,15 @@ void waitForKeyUntil(uint32_t deadline) {
     }
 }
 
+bool waitForScreenSize(int width, int height) {
+    showScreen();
+    for (;;) {
+        if (growScreenTo(width, height)) return true;
+        if (keyForReaderArrived(false)) return false;
+        device().waitForKeyOrResize();
+    }
+}
+
 uint32_t clockSeconds() { return device().clock(); }
 
 uint64_t clockMilliseconds() { return device().milliseconds(); }

@@ -70,6 +70,11 @@ uint8_t readTextChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
+// Sleeps until a key is ready (left for the next reader; a paste is passed
+// over as by waitForKeyUntil) or the terminal is resized to at least
+// `width` x `height`. True in the second case: getScreenInfo then gives the
+// new size (80 x 25 at most), and the window is the whole screen.
+bool waitForScreenSize(int width, int height);
 uint32_t clockSeconds();
 void waitSeconds(unsigned seconds);
 // Milliseconds from some fixed moment, never going back whatever is done to

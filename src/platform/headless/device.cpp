@@ -129,6 +129,18 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
     }
 }
 
+// A check may resize the device: the caller looks again after each.
+void deviceWaitForKeyOrResize() {
+    if (state.script.empty()) scriptRanOut();
+    ScriptItem& head = state.script.front();
+    if (!head.check && head.arrived) return;
+    pass(head.delay);
+    if (head.check)
+        runCheck();
+    else
+        head.arrived = true;
+}
+
 uint32_t deviceClock() { return state.clock; }
 
 uint64_t deviceMilliseconds() {
@@ -189,6 +201,10 @@ void pushText(const char* text) {
     for (const char* p = text; *p; ++p) pushKey(static_cast<uint8_t>(*p));
 }
 
+void pushResize(int width, int height) {
+    pushCheck([=] { setScreen(width, height, state.colour); });
+}
+
 void pushIdle(uint32_t seconds) { state.nextDelay += seconds; }
 
 void pushCheck(std::function<void()> check) {
@@ -241,9 +257,22 @@ int beeps() { return state.beeps; }
 std::string standardOutput() { return state.output; }
 
 const Device device{
-    deviceStart,       deviceInfo,         devicePresent,    deviceTake,    deviceGiveBack,
-    deviceWriteStdout, deviceStop,         deviceKeyArrived, deviceReadKey, deviceWaitForKeyUntil,
-    deviceClock,       deviceMilliseconds, deviceSleep,      deviceBeep,    deviceExit,
+    .start = deviceStart,
+    .info = deviceInfo,
+    .present = devicePresent,
+    .take = deviceTake,
+    .giveBack = deviceGiveBack,
+    .writeStdout = deviceWriteStdout,
+    .stop = deviceStop,
+    .keyArrived = deviceKeyArrived,
+    .readKey = deviceReadKey,
+    .waitForKeyUntil = deviceWaitForKeyUntil,
+    .waitForKeyOrResize = deviceWaitForKeyOrResize,
+    .clock = deviceClock,
+    .milliseconds = deviceMilliseconds,
+    .sleep = deviceSleep,
+    .beep = deviceBeep,
+    .exit = deviceExit,
 };
 
 }  // namespace headless

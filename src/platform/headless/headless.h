@@ -42,6 +42,9 @@ void pushTypedAhead(uint16_t key);
 // code. What becomes of it is the keyboard's rule, as on the terminal.
 void pushPaste(const char* text);
 void pushIdle(uint32_t seconds);
+// The terminal is resized to `width` x `height` when the program next waits
+// for a key, after everything scripted before it has been read.
+void pushResize(int width, int height);
 // Runs `check` when the program next waits for a key, after everything
 // scripted before it has been read: a look at the screen in the middle of a
 // run. A failing check fails the test as usual.

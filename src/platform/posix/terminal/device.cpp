@@ -234,21 +234,24 @@ int64_t escapeWaitMs() {
 }
 
 // Sleeps until a byte arrives (when `keyboard`), the timeout passes (-1:
-// none) or the terminal is resized, which repaints the whole screen.
-void waitForInput(int64_t timeoutMs, bool keyboard) {
+// none) or the terminal is resized, which repaints the whole screen; whether
+// it was resized.
+bool waitForInput(int64_t timeoutMs, bool keyboard) {
     if (timeoutMs > INT_MAX) timeoutMs = INT_MAX;
     pollfd watched[2] = {{resizeNoticeDescriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     int ready = poll(watched, keyboard ? 2 : 1, static_cast<int>(timeoutMs));
-    if (ready > 0 && (watched[0].revents & POLLIN) && takeResizeNotice() && device.held) {
+    bool resized = ready > 0 && (watched[0].revents & POLLIN) && takeResizeNotice();
+    if (resized && device.held) {
         syncSize();
         paintScreen(currentScreen(), true);
     }
+    return resized;
 }
 
-// Reads until a whole key has come, or the calendar clock reaches the
-// deadline where there is one; the start of a key waits for its rest no
-// longer than the escape delay.
-void awaitKey(const uint32_t* deadline) {
+// Reads until a whole key has come, the calendar clock reaches the deadline
+// where there is one, or (when `resizeEnds`) the terminal is resized; the
+// start of a key waits for its rest no longer than the escape delay.
+void awaitKey(const uint32_t* deadline, bool resizeEnds) {
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
@@ -256,7 +259,7 @@ void awaitKey(const uint32_t* deadline) {
         int64_t timeout = deadline ? msUntil(*deadline) : -1;
         if (timeout == 0) break;
         if (keyUnderway(device.pending) && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
-        waitForInput(timeout, true);
+        if (waitForInput(timeout, true) && resizeEnds) break;
     }
     endKeyRead();
 }
@@ -402,12 +405,14 @@ bool deviceKeyArrived(uint16_t* key) {
 }
 
 uint16_t deviceReadKey() {
-    awaitKey(nullptr);
+    awaitKey(nullptr, false);
     device.keyWaiting = false;
     return device.waitingKey;
 }
 
-void deviceWaitForKeyUntil(uint32_t deadline) { awaitKey(&deadline); }
+void deviceWaitForKeyUntil(uint32_t deadline) { awaitKey(&deadline, false); }
+
+void deviceWaitForKeyOrResize() { awaitKey(nullptr, true); }
 
 uint32_t deviceClock() {
     timespec now;
@@ -439,7 +444,20 @@ void deviceBeep() {
 }  // namespace
 
 const Device terminalDevice{
-    deviceStart,       deviceInfo,         devicePresent,    deviceTake,    deviceGiveBack,
-    deviceWriteStdout, deviceStop,         deviceKeyArrived, deviceReadKey, deviceWaitForKeyUntil,
-    deviceClock,       deviceMilliseconds, deviceSleep,      deviceBeep,    deviceExit,
+    .start = deviceStart,
+    .info = deviceInfo,
+    .present = devicePresent,
+    .take = deviceTake,
+    .giveBack = deviceGiveBack,
+    .writeStdout = deviceWriteStdout,
+    .stop = deviceStop,
+    .keyArrived = deviceKeyArrived,
+    .readKey = deviceReadKey,
+    .waitForKeyUntil = deviceWaitForKeyUntil,
+    .waitForKeyOrResize = deviceWaitForKeyOrResize,
+    .clock = deviceClock,
+    .milliseconds = deviceMilliseconds,
+    .sleep = deviceSleep,
+    .beep = deviceBeep,
+    .exit = deviceExit,
 };
