@@ -36,7 +36,8 @@ test: deps
 	@cmake --build build/sanitize -j $(JOBS)
 	@cd build/sanitize && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-bench: deps
+bench:
+	@tools/ensure-deps bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DJOX_TESTS=OFF -DJOX_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@bench/run build/bench

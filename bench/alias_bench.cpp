@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/alias_assign.h"
+#include "platform/posix/names/alias_assign.h"
 #include "timing.h"
 
 namespace {

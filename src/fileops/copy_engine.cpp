@@ -107,7 +107,8 @@ CopyResult beginCopy(CopyJob* job, char* source, char* destination, Durability d
     // Replacing the source with a copy of itself would take its place, and
     // a move would then delete the only copy.
     if (sameFile(source, destination)) return failBeginning(job, CopyNoDestination);
-    job->destination = openReplacement(destination, durability);
+    // A copy into a folder under the source's DOS name keeps its host name.
+    job->destination = openReplacement(destination, durability, source);
     if (job->destination == nullptr) return failBeginning(job, CopyNoDestination);
     size_t free = freeMemory();
     if (free > 1) {

@@ -57,7 +57,8 @@ struct CopyJob {
 // the free space of the destination's drive (a letter and ':' in front,
 // else the current drive), opens the source, refuses a destination that is
 // the source itself however it is reached, opens the destination's
-// replacement with the durability its finish is to have, and takes the
+// replacement with the durability its finish is to have (a new file named
+// by the source's DOS name takes the source's host name), and takes the
 // buffer. CopyDone when the copy can go on; otherwise the job is over,
 // nothing is open and nothing was created.
 CopyResult beginCopy(CopyJob* job, char* source, char* destination, Durability durability);

@@ -294,7 +294,14 @@ enum class Durability : uint8_t {
 // permissions new files get. A symbolic link is written through: the link
 // stays and the file it names is replaced. Never a directory, a device, a
 // pipe or a dangling link. nullptr when it cannot be made.
-Stream* openReplacement(const char* path, Durability durability = Durability::Flushed);
+// A copy keeps its file's name: with `copyOf`, the path of the file being
+// copied, a `path` that names nothing and whose last part is that file's
+// DOS name makes the new file under that file's host name ("My Holiday
+// Photos list.txt", not "myho~9et.txt"), unless the folder holds an entry
+// of that host name in some case; then, as without `copyOf`, the name as
+// `path` gives it. An existing entry `path` names is replaced as ever.
+Stream* openReplacement(const char* path, Durability durability = Durability::Flushed,
+                        const char* copyOf = nullptr);
 // A Flushed replacement (as above) of a file to be obeyed later, made only
 // where such a file would be taken: `path` names a trusted file
 // (isTrustedFile), which is replaced at the end of its links, or names

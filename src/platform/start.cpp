@@ -7,8 +7,8 @@
 #include "platform/console_state.h"
 #include "platform/device.h"
 #include "platform/platform.h"
-#include "platform/posix/drives.h"
-#include "platform/posix/heap.h"
+#include "platform/posix/disk/disk.h"
+#include "platform/posix/memory/memory.h"
 
 void platformStart(const Device& device) {
     // A write past the file size limit (ulimit -f) fails as one onto a full

@@ -9,13 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dirmodel/entry_table.h"
@@ -347,7 +345,7 @@ TEST_P(Failures, LeaveTheDestinationAsItWas) {
         ASSERT_EQ(mkfifo(drive.host("a.txt").c_str(), 0644), 0);
         // Listed first, as the fixture's files are: a tick of its own before
         // the folder that follows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fixture::nextTick();
     } else {
         drive.fileWith("a.txt", bytes);
     }
@@ -540,6 +538,46 @@ INSTANTIATE_TEST_SUITE_P(, Move,
                                            MoveCase{"GuardOnNo", true, {keys::ascii('n')}, false},
                                            MoveCase{"GuardOnEscape", true, {keys::Escape}, false},
                                            MoveCase{"GuardOff", false, {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Into a folder by the second try, or under the source's DOS name typed in
+// full, a copy or move keeps the file's own name on the host.
+struct KeptName {
+    const char* name;
+    const char* host;
+};
+
+void PrintTo(const KeptName& c, std::ostream* out) { *out << c.name; }
+
+class KeptNames : public CopyCommand, public ::testing::WithParamInterface<KeptName> {};
+
+TEST_P(KeptNames, ACopyOrMoveIntoAFolderKeepsTheHostName) {
+    const std::string hostName = GetParam().host;
+    for (char key : {'c', 'm'}) {
+        for (bool typedInFull : {false, true}) {
+            SCOPED_TRACE(std::string(1, key) + (typedInFull ? " typed in full" : " second try"));
+            if (!drive.exists(hostName)) drive.fileWith(hostName, "source");
+            std::error_code ignored;
+            fs::remove_all(second.host("BACKUP"), ignored);
+            second.folder("BACKUP");
+            showWithD();
+            fileops.deleteGuard = false;
+            std::string typed = typedInFull ? "D:\\BACKUP\\" + std::string(selectedName()) : "D:\\BACKUP";
+            answerPrompt(typed.c_str());
+            press(key);
+            EXPECT_EQ(namesIn(second.host("BACKUP")), std::vector<std::string>{hostName});
+            EXPECT_EQ(second.contents("BACKUP/" + hostName), "source");
+            EXPECT_EQ(drive.exists(hostName), key == 'c');
+            EXPECT_STREQ(fileops.lastDestination, "D:\\BACKUP");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeptNames,
+                         ::testing::Values(KeptName{"LongWithBlanks", "My Holiday Photos list.txt"},
+                                           KeptName{"OutsideEightThree", "Übersicht_café.md"},
+                                           KeptName{"PlainLowerCase", "notes.txt"},
+                                           KeptName{"AllUpperCase", "README.TXT"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With the guard off a delete would come without a question: none comes

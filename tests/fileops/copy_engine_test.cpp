@@ -464,4 +464,50 @@ TEST_F(CopyEngine, TheCopyIsANewFileWithTheBytesOnly) {
     EXPECT_EQ(found.attribute, AttrHidden | AttrReadOnly);
 }
 
+// A copy named by its source's DOS name keeps the source's host name where
+// that name names nothing in the destination's folder; whatever the DOS name
+// does reach there is replaced, and no name is made beside one that differs
+// only in case.
+TEST_F(CopyEngine, ACopyUnderItsSourcesDosNameKeepsItsHostName) {
+    const std::string Holiday = "My Holiday Photos list.txt";
+    struct Case {
+        const char* name;
+        std::string source;                    // host name, in SRC
+        std::vector<std::string> there;        // in DST before, each holding "old"
+        const char* typed;                     // last part of the destination; nullptr: the source's DOS name
+        std::vector<std::string> after;        // DST afterwards
+        std::string copy;                      // which of them holds the copy
+    };
+    const Case cases[] = {
+        {"IntoAnEmptyFolder", Holiday, {}, nullptr, {Holiday}, Holiday},
+        {"UpperCaseKeepsItsCase", "README.TXT", {}, nullptr, {"README.TXT"}, "README.TXT"},
+        {"MixedCaseKeepsItsCase", "ReadMe.txt", {}, nullptr, {"ReadMe.txt"}, "ReadMe.txt"},
+        {"ANewNameInCapitals", Holiday, {}, "NEW.TXT", {"new.txt"}, "new.txt"},
+        {"ItsOwnNameIsReplaced", Holiday, {Holiday}, nullptr, {Holiday}, Holiday},
+        {"ItsNameInOtherCaseIsReplaced", "README.TXT", {"readme.txt"}, nullptr, {"readme.txt"}, "readme.txt"},
+        // A file whose own name is the source's DOS name.
+        {"TheHolderOfTheDosNameIsReplaced", Holiday, {"myho~9et.txt"}, nullptr, {"myho~9et.txt"}, "myho~9et.txt"},
+        // Its alias is another, so the DOS name reaches nothing; the
+        // source's name would be its case twin.
+        {"NoCaseTwinIsMade", Holiday, {"my holiday photos list.TXT"}, nullptr,
+         {"my holiday photos list.TXT", "myho~9et.txt"}, "myho~9et.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::TempFolder disk;
+        disk.folder("SRC");
+        disk.folder("DST");
+        disk.fileWith("SRC/" + c.source, "copied");
+        for (const std::string& name : c.there) disk.fileWith("DST/" + name, "old");
+        fixture::startPlatform("C=" + disk.root(), disk.host("SRC"));
+        FindRecord found;
+        ASSERT_EQ(findFirst("*.*", 0, &found), 0);  // the file alone
+        std::string dosName = found.name;
+        ASSERT_EQ(copy(dosName, "C:\\DST\\" + (c.typed ? c.typed : dosName)).result, CopyDone);
+        EXPECT_EQ(namesIn(disk.host("DST")), c.after);
+        EXPECT_EQ(disk.contents("DST/" + c.copy), "copied");
+        EXPECT_EQ(disk.contents("SRC/" + c.source), "copied");
+    }
+}
+
 }  // namespace

@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "file_commands.h"
@@ -39,7 +37,7 @@ bool boxPainted() {
     return headless::cellAttribute(25, 11) == BoxColours && headless::cellAttribute(55, 17) == BoxColours;
 }
 
-void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
+using fixture::nextTick;
 
 class Delete : public FileCommands {
 protected:

@@ -25,6 +25,8 @@ protected:
         drive.folder("sub");
         drive.file("file.txt");
         drive.file("last.txt");
+        // The directory K makes lists after them.
+        fixture::nextTick();
     }
     static void typeAtPrompt(const std::string& typed, uint16_t last = keys::Enter) {
         headless::pushText(typed.c_str());

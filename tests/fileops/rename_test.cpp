@@ -4,10 +4,8 @@
 // name taken over after the listing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "file_commands.h"
@@ -215,7 +213,7 @@ TEST_F(Rename, TheParentEntryIsLeftAlone) {
 TEST_F(Rename, TheEntryShownIsTheOneRenamed) {
     drive.fileWith("readme.txt", "mine");
     show();
-    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    fixture::nextTick();
     drive.fileWith("README.TXT", "theirs");
     renameTo(0, "mine.txt");
     press('r');

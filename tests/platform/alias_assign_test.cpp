@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/alias_assign.h"
+#include "platform/posix/names/alias_assign.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/drives.h"
+#include "platform/posix/disk/disk.h"
+#include "support/fixture.h"
 #include "support/host_files.h"
 
 // A child process to become another user, or mount, without touching the
@@ -33,7 +34,7 @@ inline std::string contentOf(const std::string& hostPath) {
 
 // Entries made in one tick of the file system's clock share their birth
 // time: after this pause, what is made is told apart from what was there.
-inline void nextTick() { std::this_thread::sleep_for(std::chrono::milliseconds(12)); }
+using fixture::nextTick;
 
 class DiskFolder : public ::testing::Test {
 protected:

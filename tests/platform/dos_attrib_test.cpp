@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/posix/dos_attrib.h"
+#include "platform/posix/disk/dos_attrib.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "disk_fixture.h"
-#include "platform/posix/names.h"
+#include "platform/posix/names/dos_names.h"
 
 namespace {
 

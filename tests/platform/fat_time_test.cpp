@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/posix/fat_time.h"
+#include "platform/posix/names/fat_time.h"
 
 TEST(FatTime, PacksTheFields) {
     FatStamp stamp = packFatStamp(1994, 7, 15, 13, 45, 59);

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/posix/heap.h"
+#include "platform/posix/memory/memory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/posix/names.h"
+#include "platform/posix/names/dos_names.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 // DOS names on real folders: every alias leads back to its own host entry,
 // for finding, attributes, renaming and deleting; typed names find host
 // names without regard to case; new names become the host names users expect.
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "disk_fixture.h"
-#include "platform/posix/names.h"
+#include "platform/posix/names/dos_names.h"
 
 namespace {
 
@@ -97,7 +95,7 @@ TEST_F(Resolve, CollidingNamesSettleByAgeAndDeleteTheRightFile) {
     makeFile(older, "older");
     // Birth times move in ticks of a few milliseconds: make the younger one
     // really younger.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    nextTick();
     makeFile(younger, "the younger");
     Alias first;
     firstAliasOf(older.data(), older.size(), &first);
@@ -126,7 +124,7 @@ TEST_F(Resolve, InACrowdedFolderEveryNameFindsItsOwnFile) {
     for (int i = 0; i < 40; ++i) names.push_back("p" + std::to_string(i) + ".jpg");
     names.push_back("Notes.txt");
     for (size_t i = 0; i < names.size(); ++i) makeFile(names[i], std::string(i + 1, 'x'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    nextTick();
     makeFile("notes.txt", std::string(names.size() + 1, 'y'));
     std::vector<std::string> aliases = listing("*.*");
     ASSERT_EQ(aliases.size(), names.size() + 1);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/posix/wildcard.h"
+#include "platform/posix/names/wildcard.h"
 
 namespace {
 

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,17 @@ bool TempFolder::exists(const std::string& relative) const { return fs::exists(h
 std::string TempFolder::contents(const std::string& relative) const {
     std::ifstream in(host(relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void nextTick() {
+    // The file system stamps a new entry from the coarse clock (or later).
+    auto coarseNow = [] {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec * int64_t{1000000000} + now.tv_nsec;
+    };
+    int64_t past = std::max(lastBirth, coarseNow());
+    while (coarseNow() <= past) std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
 void startPlatform(const std::string& drives, const std::string& hostFolder, size_t heapBudget) {

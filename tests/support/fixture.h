@@ -58,6 +58,11 @@ private:
     std::string root_;
 };
 
+// Waits until the file system's clock has moved past everything made so
+// far, by the fixture or anything else: an entry made next, by a test or by
+// the program, lists after them all.
+void nextTick();
+
 // Maps the drives (JOX_DRIVES syntax, "C=/tmp/x,D=/tmp/y"), sets or clears
 // the heap budget (JOX_HEAP; 0 leaves the default), makes `hostFolder` the
 // working directory, resets the headless device and the program state and

@@ -13,7 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/posix/cp437.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 

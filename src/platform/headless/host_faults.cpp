@@ -1,5 +1,5 @@
 // The failures the tests arrange, met by the streams through a table of
-// host calls (posix/host_io.h) that wraps the system calls: the table is
+// host calls (posix/streams/host_io.h) that wraps the system calls: the table is
 // installed while a failure is arranged, and the system calls come back
 // when the failures are cleared.
 #include "platform/headless/host_faults.h"
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/posix/host_io.h"
+#include "platform/posix/streams/streams.h"
 
 namespace {
 

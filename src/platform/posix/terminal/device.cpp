@@ -22,8 +22,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/posix/cp437.h"
-#include "platform/posix/key_decoder.h"
+#include "platform/posix/names/names.h"
+#include "platform/posix/terminal/key_decoder.h"
 #include "platform/posix/terminal/presenter.h"
 #include "platform/posix/terminal/raw_modes.h"
 #include "platform/posix/terminal/signals.h"

@@ -7,7 +7,7 @@
 #include "platform/posix/terminal/wide_curses.h"
 
 #include "platform/posix/terminal/colours.h"
-#include "platform/posix/cp437.h"
+#include "platform/posix/names/names.h"
 #include "platform/posix/terminal/raw_modes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/removed_on_death.h"
+#include "platform/posix/streams/streams.h"
 
 namespace {
 

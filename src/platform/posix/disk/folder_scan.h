@@ -1,0 +1,90 @@
+// Reading a whole host folder: every entry but "." and "..", oldest first
+// (birth time, then inode), each with its settled alias. A listing scan also
+// takes what a directory listing shows (attributes, size, date and time); a
+// naming scan keeps the host names instead, to map aliases back to them.
+//
+// A big folder is read by a few threads at once, one more than the
+// processors this process may run on (taskset narrows them), at most 16:
+// each reads its share of the folder's names and asks the system about
+// them, which is where a scan spends its time. They are gone before
+// scanFolder returns; the rest of the program never sees them, and never
+// sees an entry before it is complete.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/posix/disk/host_folders.h"
+#include "platform/posix/names/names.h"
+
+enum class ScanPurpose { Listing, Naming };
+
+// The high half of a size past 4 GiB, for the entry born when this was
+// (and, once the entries are in order, at that index).
+struct BigSize {
+    uint32_t bornSeconds, bornNanoseconds, inode;
+    uint32_t entry;
+    uint32_t sizeHigh;
+};
+
+struct FolderScan {
+    FolderEntry* entries;
+    uint32_t count;
+    size_t entryBytes;     // usable at `entries`
+    size_t entryReserved;  // address space held for `entries`
+    char* names;           // zero-terminated host names, naming scans only
+    size_t nameBytes;      // usable at `names`
+    size_t nameReserved;
+    BigSize* bigSizes;  // in the entries' order
+    uint32_t bigCount;
+    size_t bigBytes;
+    // A listing scan keeps its folder open and says where each read of
+    // names began, so that an entry's name can be read again by its locator.
+    bool keepsFolder;
+    int descriptor;      // while it keeps the folder
+    struct stat folder;  // as it was when the scan began
+    // The folder's last change was a tick of the file system's clock or
+    // more before its names were read, so that any change after the
+    // reading shows in its times.
+    bool settled;
+    int64_t* readStarts;
+    uint32_t readCount;
+    size_t readStartBytes;
+};
+
+// Whether a folder was modified and changed at the same times in both (a
+// settled folder's times say whether its names changed since).
+bool sameChangeTimes(const struct stat& a, const struct stat& b);
+
+// 0, or -1 when the folder cannot be read (nothing is then held; errno says
+// why).
+int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan);
+// A naming scan of only the entries that may come to hold `alias`: those
+// whose aliases, whatever they try, begin with its first character and end
+// with its extension, as every alias a name tries does. No other entry can
+// take one of their aliases, so they settle as in a scan of the whole
+// folder, and only they are asked about.
+int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan);
+// The whole size of the entry at `index` of a listing scan.
+uint64_t scannedSize(const FolderScan& scan, uint32_t index);
+// Keeps the entries `keep` says yes to, in their order, and gives the
+// memory of the others back.
+void keepEntries(FolderScan* scan, bool (*keep)(const FolderEntry&, const void*),
+                 const void* context);
+void releaseFolderScan(FolderScan* scan);
+
+// A locator takes this many bits (a folder read in more pieces than that
+// counts has entries without one: NoLocator, all of those bits set).
+constexpr unsigned LocatorBits = 27;
+constexpr uint32_t NoLocator = (uint32_t{1} << LocatorBits) - 1;
+// How many bits every locator of a listing read in `readCount` reads fits
+// in, with all of them set still free to say there is none.
+unsigned locatorBitsFor(uint32_t readCount);
+// The host name of the entry a scan found at `locator` (into `name`, 256
+// bytes), read again from the open folder at the start of that read;
+// false where the folder gives no such entry there.
+bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount, uint32_t locator,
+                   char* name);
