@@ -121,7 +121,19 @@ int removeDirectory(const char* path);  // empty directories only
 // gone, -1 when anything stays (or it holds some drive's current directory,
 // and nothing is removed).
 int removeDirectoryTree(const char* path);
+// The drive named (or the current one) gets the directory as its current
+// one. Two ways change the current drive instead: a directory whose DOS
+// path would be too long becomes the root of a drive letter of its own
+// (Z: downwards, over letters no mapping holds), which becomes the current
+// drive; and ".." at the root of such a drive shows the folder above it on
+// the drive that holds it. -1 where neither is possible (every free letter
+// held: see keepDrivesNamedIn).
 int changeDirectory(const char* path);
+// The program's own DOS paths that keep a drive letter in use, read
+// whenever a letter is wanted for a deep folder: a letter given to one is
+// not taken back while it is the current drive or one of these names it.
+// The buffers must last; a later call replaces the earlier ones.
+void keepDrivesNamedIn(const char* const* paths, int count);
 // Whether the path names a directory itself; a symbolic link to one does
 // not count.
 bool isRealDirectory(const char* path);
@@ -175,7 +187,8 @@ int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 // wide one, marks on the letter before them) where the locale can show them
 // (as '?' in the cells, one for each column). 1 when written; 0 when the
 // host name is the name itself (nothing written); -1 when no entry has that
-// name.
+// name. For ".." at the root of a drive given to a deep folder: the host
+// path of that folder.
 int writeHostName(const char* dosName, int columns);
 
 // A host path as the user typed it on the command line (absolute, or

@@ -3,11 +3,14 @@
 // main loop takes over.
 #include "shell/startup.h"
 
+#include <iterator>
+
 #include "core/cursor.h"
 #include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
 #include "dirmodel/entry_table.h"
 #include "dirmodel/path.h"
+#include "fileops/fileops_state.h"
 #include "launcher/command_table.h"
 #include "launcher/config_load.h"
 #include "launcher/launcher_state.h"
@@ -83,6 +86,8 @@ int exitToShell() {
 
 int joxMain(int argc, char** argv) {
     resetBrowserState();
+    const char* const pathsWithDrives[] = {directory.startPath, fileops.lastDestination, launcher.configPath};
+    keepDrivesNamedIn(pathsWithDrives, static_cast<int>(std::size(pathsWithDrives)));
     saveStartupScreen();
     measureEntryTable();
     bool tableMissing = createCommandTable() != 0;

@@ -13,10 +13,11 @@ namespace {
 
 constexpr uint8_t HeaderAttribute = colours(Black, Cyan);
 
-// In a subdirectory record 0 is the parent entry, which is not a file of its own.
+// In a subdirectory record 0 is the parent entry, which is not a file of its
+// own; so at the root of a drive given to a deep folder, which has one too.
 int32_t filesCounted() {
     if (directory.lastIndex < 0) return 0;
-    if (std::strlen(directory.currentPath) == 3 || !isParentEntry(0)) return directory.lastIndex + 1;
+    if (!isParentEntry(0)) return directory.lastIndex + 1;
     return directory.lastIndex;
 }
 

@@ -115,18 +115,29 @@ TEST_F(Drives, ChangeDirectoryRefusesWhatCannotBeEntered) {
     makeFolder("sub");
     makeFile("file.txt");
     makeFolder(DeepestDirectory + "/h");
-    std::string tooDeep = DeepestDosDirectory + "\\H";  // 65: "C:\" and it would pass 66
     const char* refused[] = {
-        "MISSING", "FILE.TXT", "..", "SUB\\..\\..", "Q:\\", "SUB\\*", "", tooDeep.c_str(),
+        "MISSING", "FILE.TXT", "..", "SUB\\..\\..", "Q:\\", "SUB\\*", "",
     };
     for (const char* path : refused) {
         EXPECT_EQ(changeDirectory(path), -1) << path;
         EXPECT_EQ(currentDirectory(), "") << path;
     }
     EXPECT_EQ(hostWorkingDirectory(), root.string());
-    EXPECT_EQ(changeDirectory(DeepestDosDirectory.c_str()), 0);
-    EXPECT_EQ(changeDirectory("H"), -1);
+}
+
+// "C:\" and the deepest directory and H would pass 66 characters: H becomes
+// the root of a drive of its own, Z, and ".." there goes back to C.
+TEST_F(Drives, ADirectoryTooDeepForItsDriveIsTheRootOfADriveOfItsOwn) {
+    makeFolder(DeepestDirectory + "/h");
+    ASSERT_EQ(changeDirectory(DeepestDosDirectory.c_str()), 0);
+    ASSERT_EQ(changeDirectory("H"), 0);
+    EXPECT_EQ(getCurrentDrive(), 25);
+    EXPECT_EQ(currentDirectory(), "");
+    EXPECT_EQ(hostWorkingDirectory(), host(DeepestDirectory + "/h"));
+    ASSERT_EQ(changeDirectory(".."), 0);
+    EXPECT_EQ(getCurrentDrive(), 2);
     EXPECT_EQ(currentDirectory(), DeepestDosDirectory);
+    EXPECT_EQ(hostWorkingDirectory(), host(DeepestDirectory));
 }
 
 TEST_F(Drives, SelectDriveRecoversFromAVanishedDirectory) {
@@ -190,9 +201,9 @@ TEST_F(Drives, HostPathsOfADeepFolderAndAMaskFitTheBufferGiven) {
     EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text")), masked);
     EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text"), masked.size()), "<none>");
     EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/letter*.text"), masked.size() + 1), masked);
-    // The folder before the last part must be one that can be entered.
-    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/*.txt")), "<none>");
-    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/ii")), "<none>");
+    // A folder too deep to be entered on C is the root of a drive of its own.
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/*.txt")), "Z:\\*.TXT");
+    EXPECT_EQ(dosPathOf(host(DeepestDirectory + "/hh/ii")), "Z:\\II");
 }
 
 TEST_F(Drives, HostPathsOfAFolderLinkedIntoADriveAreFoundThroughTheLink) {

@@ -229,10 +229,13 @@ TEST_F(Selection, SwitchToTheLayoutInForceChangesNothing) {
 
 TEST_F(Selection, FolderThatCannotBeEnteredLeavesTheListingAsItWas) {
     // A directory of 61 characters: one more level would pass the 64
-    // characters a current directory can have.
+    // characters a current directory can have, and every letter that could
+    // give it a drive of its own is mapped (Z is the configuration's).
     std::string folders = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg";
     drive.folder(folders + "/hhh");
-    startIn(folders);
+    std::string drives = "C=" + drive.root();
+    for (char letter = 'D'; letter <= 'Y'; ++letter) drives += std::string(",") + letter + "=" + drive.root();
+    fixture::startPlatform(drives, drive.host(folders));
     pushKeys({D, keys::Backspace});
     std::string before;
     pushCheck([&before] {

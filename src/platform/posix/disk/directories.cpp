@@ -5,15 +5,18 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/resolve.h"
 
 int changeDirectory(const char* path) {
+    if (std::strcmp(path, "..") == 0 && automaticRootShown() != nullptr) return leaveAutomaticRoot();
     ResolvedPath resolved;
     if (resolvePath(path, &resolved) != 0 || !resolved.exists) return -1;
     struct stat facts;
     if (stat(resolved.host, &facts) != 0 || !S_ISDIR(facts.st_mode)) return -1;
-    // A directory whose DOS path would pass 66 characters cannot be entered.
-    if (std::strlen(resolved.dos) > DosDirectoryMax) return -1;
+    // A directory whose DOS path would pass 66 characters is shown as the
+    // root of a drive of its own, as SUBST made one on DOS.
+    if (std::strlen(resolved.dos) > DosDirectoryMax) return enterTooDeep(resolved);
     return setDriveDirectory(resolved.drive, resolved.dos, resolved.host);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/host_paths.h"
@@ -41,12 +42,12 @@ int dosFormBelowRoot(int drive, const char* rest, char* dos, size_t dosSize, cha
 namespace {
 
 // "X:\" and the DOS form of a host folder, short enough to be a current
-// directory, into `dosPath` (`size` bytes); its length in `length`.
+// directory (on a drive of its own where it is too deep for any other),
+// into `dosPath` (`size` bytes); its length in `length`.
 bool dosFolderOf(const char* hostFolder, char* dosPath, size_t size, size_t* length) {
-    char rest[HostPathMax], dos[DosDirectoryMax + 1], host[HostPathMax];
-    int drive = driveHolding(hostFolder, rest, sizeof rest);
-    if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
-        return false;
+    char dos[DosDirectoryMax + 1], host[HostPathMax];
+    int drive;
+    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return false;
     const char root[] = {static_cast<char>('A' + drive), ':', '\\'};
     *length = 0;
     return appendPart(dosPath, size, length, root, sizeof root) &&

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/drive_setup.h"
 #include "platform/posix/disk/host_paths.h"
 #include "platform/posix/names/names.h"
@@ -130,12 +131,24 @@ bool holds(const char* folder, const char* path) {
     return std::strncmp(folder, path, length) == 0 && (path[length] == '\0' || path[length] == '/');
 }
 
+bool inDriveSet(int drive, DriveSet set) {
+    bool automatic = hostParentOfRoot(drive) != nullptr;
+    return drives[drive].mapped && (set == DriveSet::All || automatic == (set == DriveSet::Automatic));
+}
+
 }  // namespace
 
 bool driveMapped(int drive) { return drive >= 0 && drive < DriveCount && drives[drive].mapped; }
 int currentDrive() { return current; }
 const char* driveRoot(int drive) { return drives[drive].root; }
 const char* driveHostDirectory(int drive) { return drives[drive].hostDirectory; }
+
+int mapDriveOnFolder(int drive, const char* hostFolder) {
+    mapDrive(drive, hostFolder);
+    return driveMapped(drive) ? 0 : -1;
+}
+
+void unmapDrive(int drive) { drives[drive].mapped = false; }
 
 int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirectory) {
     if (!driveMapped(drive) || std::strlen(dosDirectory) > DosDirectoryMax ||
@@ -181,12 +194,17 @@ int startOfPath(int drive, const char** rest, const char** hostStart, const char
 }
 
 bool holdsCurrentDirectory(const char* hostDirectory) {
-    for (const Drive& drive : drives)
-        if (drive.mapped && holds(hostDirectory, drive.hostDirectory)) return true;
+    for (int drive = 0; drive < DriveCount; ++drive)
+        if (drives[drive].mapped && !automaticDriveUnused(drive) &&
+            holds(hostDirectory, drives[drive].hostDirectory))
+            return true;
     return false;
 }
 
-int driveHolding(const char* hostPath, char* rest, size_t size) {
+int driveHolding(const char* hostPath, char* rest, size_t size, DriveSet set) {
+    bool anyInSet = false;
+    for (int drive = 0; drive < DriveCount; ++drive) anyInSet = anyInSet || inDriveSet(drive, set);
+    if (!anyInSet) return -1;  // no links to resolve for none
     char real[HostPathMax];
     for (int pass = 0; pass < 2; ++pass) {
         const char* path = hostPath;
@@ -200,7 +218,7 @@ int driveHolding(const char* hostPath, char* rest, size_t size) {
             const Drive& d = drives[drive];
             const char* folder = pass == 0 ? d.root : d.realRoot;
             size_t length = std::strlen(folder);
-            if (!d.mapped || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
+            if (!inDriveSet(drive, set) || !holds(folder, path) || (best >= 0 && length <= bestLength)) continue;
             best = drive;
             bestLength = length;
         }

@@ -18,6 +18,11 @@ constexpr size_t HostPathMax = 4096;
 constexpr size_t DosDirectoryMax = 63;
 
 bool driveMapped(int drive);  // 0 is A
+// Maps the letter to a host folder (absolute), its root its current
+// directory: 0, or -1 when the folder cannot be written plainly. And the
+// letter mapped to nothing again.
+int mapDriveOnFolder(int drive, const char* hostFolder);
+void unmapDrive(int drive);
 int currentDrive();
 const char* driveRoot(int drive);
 const char* driveHostDirectory(int drive);
@@ -38,11 +43,14 @@ const char* startFolderStoodInFor();
 // now lead elsewhere (SRC made beside src). `rest` is moved past the parts
 // taken. 0, or -1 when the directory it starts from is gone.
 int startOfPath(int drive, const char** rest, const char** hostStart, const char** dosStart);
-// Whether the host directory is some drive's current directory or holds one.
+// Whether the host directory is some drive's current directory or holds one
+// (a drive given to a deep folder that nothing holds any more aside).
 bool holdsCurrentDirectory(const char* hostDirectory);
-
-// The drive whose folder holds the absolute host path (the longest such
-// folder, looked for again with symbolic links resolved where none holds it
-// as written), and the rest of the path below that folder ("" or "/A/B");
-// -1 for none.
-int driveHolding(const char* hostPath, char* rest, size_t size);
+// Which drives a host path is looked for on: every one, those mapped at the
+// start, or those given to folders too deep (automatic_drives.h).
+enum class DriveSet { All, Mapped, Automatic };
+// The drive of the set whose folder holds the absolute host path (the
+// longest such folder, looked for again with symbolic links resolved where
+// none holds it as written), and the rest of the path below that folder (""
+// or "/A/B"); -1 for none.
+int driveHolding(const char* hostPath, char* rest, size_t size, DriveSet set = DriveSet::All);

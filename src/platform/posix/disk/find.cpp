@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk/attributes.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/folder_scan.h"
 #include "platform/posix/disk/listed_names.h"
@@ -204,10 +205,12 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
 
     Search* search = slotFor(record);
     Alias expanded = expandPattern(last, length);
-    if (folder.dos[0] != '\0' && (attributeMask & AttrDirectory)) {
+    // The root of a drive given to a deep folder has a parent as well.
+    const char* parent = folder.dos[0] != '\0' ? folder.parentHost : hostParentOfRoot(folder.drive);
+    if (parent != nullptr && (attributeMask & AttrDirectory)) {
         for (int which = 0; which < 2; ++which) {
             FolderEntry& dot = search->dots[search->dotCount];
-            if (describeDot(which == 0 ? folder.host : folder.parentHost, which == 1, &dot) &&
+            if (describeDot(which == 0 ? folder.host : parent, which == 1, &dot) &&
                 patternMatches(expanded, dot.alias))
                 ++search->dotCount;
         }

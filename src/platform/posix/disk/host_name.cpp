@@ -6,12 +6,14 @@
 
 #include "platform/console_state.h"
 #include "platform/platform.h"
-#include "platform/posix/names/names.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/resolve.h"
+#include "platform/posix/names/names.h"
 
 namespace {
 
-constexpr uint8_t CutMark = 0xAF;  // », where the name goes on past the line
+constexpr uint8_t CutMark = 0xAF;      // », where the name goes on past the line
+constexpr uint8_t PathCutMark = 0xAE;  // «, where a path began before it
 
 // Whether the host name is exactly what the DOS name shows.
 bool sameAsDosName(const char* hostName, const char* dosName) {
@@ -87,32 +89,59 @@ size_t cellCount(const uint8_t* bytes, size_t length) {
     return cells;
 }
 
-}  // namespace
-
-int writeHostName(const char* dosName, int columns) {
-    // The parent entry is its own name, whatever the parent is called.
-    if (std::strcmp(dosName, "..") == 0 || std::strcmp(dosName, ".") == 0) return 0;
-    ResolvedPath resolved;
-    if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
-    const char* hostName = lastHostPart(resolved.host);
-    if (sameAsDosName(hostName, dosName)) return 0;
-
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(hostName);
-    size_t length = std::strlen(hostName);
-    bool cut = cellCount(bytes, length) > static_cast<size_t>(columns);
+// The text in at most `columns` cells, a longer one cut with the mark: a
+// name at its end, a path at its start (the end of a path tells it from its
+// neighbours).
+int writeHostText(const char* text, int columns, bool keepEnd) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    size_t length = std::strlen(text);
+    size_t cells = cellCount(bytes, length);
+    bool cut = cells > static_cast<size_t>(columns);
     int room = cut ? columns - 1 : columns;
-    for (size_t at = 0; at < length;) {
+    size_t at = 0;
+    if (cut && keepEnd) {
+        writeCell(PathCutMark);
+        // Whole characters are left out until the rest fits; a wide one
+        // that would leave one cell over leaves a blank after the mark.
+        size_t over = cells - static_cast<size_t>(room);
+        while (over > 0 && at < length) {
+            Piece piece = nextPiece(bytes + at, length - at);
+            at += piece.used;
+            over = static_cast<size_t>(piece.cells) >= over ? 0 : over - static_cast<size_t>(piece.cells);
+            if (over == 0 && static_cast<size_t>(piece.cells) > 1) {
+                size_t rest = cellCount(bytes + at, length - at);
+                for (; rest < static_cast<size_t>(room); --room) writeCell(' ');
+            }
+        }
+    }
+    for (; at < length;) {
         Piece piece = nextPiece(bytes + at, length - at);
         if (piece.cells > room) break;
         writePiece(piece);
         at += piece.used;
         room -= piece.cells;
     }
-    if (cut) {
+    if (cut && !keepEnd) {
         // A wide character that does not fit leaves a blank before the mark,
         // so that the mark is always in the last cell.
         for (; room > 0; --room) writeCell(' ');
         writeCell(CutMark);
     }
     return 1;
+}
+
+}  // namespace
+
+int writeHostName(const char* dosName, int columns) {
+    bool parent = std::strcmp(dosName, "..") == 0;
+    // A drive given to a deep folder says which folder it is where the way
+    // out of it is selected.
+    if (parent && automaticRootShown() != nullptr) return writeHostText(automaticRootShown(), columns, true);
+    // The parent entry is its own name, whatever the parent is called.
+    if (parent || std::strcmp(dosName, ".") == 0) return 0;
+    ResolvedPath resolved;
+    if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
+    const char* hostName = lastHostPart(resolved.host);
+    if (sameAsDosName(hostName, dosName)) return 0;
+    return writeHostText(hostName, columns, false);
 }

@@ -12,6 +12,7 @@
 #include "platform/posix/disk/drive_setup.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/find.h"
+#include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/listed_names.h"
 
 namespace {
@@ -78,6 +79,7 @@ void startDrives() {
     forgetDrives();
     forgetSearches();
     forgetListing();
+    forgetAutomaticDrives();
     const char* map = std::getenv("JOX_DRIVES");
     if (map) mapDrivesFrom(map);
     else mapDrive(2, "/");
