@@ -12,7 +12,7 @@
 #include "launcher/command_table.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/posix/names.h"
+#include "platform/posix/names/dos_names.h"
 #include "shell/browser_state.h"
 #include "support/fixture.h"
 #include "support/view_fixture.h"
