@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
     if (chdir(argv[1]) != 0) return 1;
     headless::reset();
-    platformStart();
+    platformStart(headless::device);
     resetBrowserState();
     fileops.deleteGuard = false;
     double seconds = 0;

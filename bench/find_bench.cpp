@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
-    platformStart();
+    platformStart(headless::device);
     auto start = std::chrono::steady_clock::now();
     FindRecord record;
     unsigned long entries = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "timing.h"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     // listing the platform keeps: the program stands in the folder it lists.
     setenv("JOX_DRIVES", ("C=" + std::string(argv[1])).c_str(), 1);
     if (chdir(argv[1]) != 0) return 1;
-    platformStart();
+    platformStart(headless::device);
     std::vector<std::string> listed;
     FindRecord record;
     for (int found = findFirst("C:\\*.*", 0xFF, &record); found == 0; found = findNext(&record))

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     if (chdir(folder.c_str()) != 0) return 1;
     headless::reset();
     resetBrowserState();
-    platformStart();
+    platformStart(headless::device);
     std::strcpy(directory.fileMask, "*.*");
     auto start = Clock::now();
     redo({.redo = Redo::ListingFromTop});

@@ -22,6 +22,7 @@
 #include "dirmodel/path.h"
 #include "launcher/command_table.h"
 #include "launcher/launcher_state.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "shell/main_loop.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     unsetenv("COMSPEC");
     if (chdir(folder.c_str()) != 0) return 1;
 
-    platformStart();
+    platformStart(headless::device);
     resetBrowserState();
     rebuildCurrentPath();
     if (createCommandTable() != 0) return 1;

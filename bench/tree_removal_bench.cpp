@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     headless::reset();
     resetBrowserState();
-    platformStart();
+    platformStart(headless::device);
     std::strcpy(directory.fileMask, "*.*");
     redo({.redo = Redo::ListingFromTop});
     fileops.deleteGuard = false;

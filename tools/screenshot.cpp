@@ -23,6 +23,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/posix/names/names.h"
+#include "support/run_jox.h"
 
 namespace fs = std::filesystem;
 

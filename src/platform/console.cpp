@@ -17,6 +17,7 @@ namespace {
 // the program, or whoever it was given back to (a child, the shell).
 enum class ConsoleHold { NeverTaken, Held, GivenBack };
 
+const Device* device;
 Screen screen;
 ConsoleHold hold;
 
@@ -33,7 +34,7 @@ int windowHeight() { return screen.winBottom - screen.winTop + 1; }
 void changeScreen() {
     if (hold == ConsoleHold::NeverTaken) {
         hold = ConsoleHold::Held;
-        deviceTake(screen);
+        device->take(screen);
     }
     screen.changed = true;
 }
@@ -46,6 +47,14 @@ void wholeScreenWindow(int column, int row) {
     screen.winBottom = screen.height;
     screen.cursorX = column;
     screen.cursorY = row;
+}
+
+// As much of the device as the screen can be, 80 x 25 at most.
+void fitScreenTo(DeviceInfo info) {
+    screen.width = info.width < ScreenColumns ? info.width : ScreenColumns;
+    screen.height = info.height < ScreenRows ? info.height : ScreenRows;
+    if (screen.width < 1) screen.width = 1;
+    if (screen.height < 1) screen.height = 1;
 }
 
 Cell& cellAt(int column, int row) { return screen.cells[row - 1][column - 1]; }
@@ -85,7 +94,7 @@ void writeTty(const char* text) {
         } else if (c == '\b') {
             if (column > 1) --column;
         } else if (c == 7) {
-            deviceBeep();
+            device->beep();
         } else if (c == '\t') {
             column = (column - 1) / 8 * 8 + 9;  // the next tab stop, as a terminal has them
         } else {
@@ -109,13 +118,13 @@ void writeTty(const char* text) {
 
 const Screen& currentScreen() { return screen; }
 
-void startConsole() {
-    DeviceInfo info = deviceInfo();
+const Device& platformDevice() { return *device; }
+
+void startConsole(const Device& shownOn) {
+    device = &shownOn;
+    DeviceInfo info = device->info();
     std::memset(&screen, 0, sizeof screen);
-    screen.width = info.width < ScreenColumns ? info.width : ScreenColumns;
-    screen.height = info.height < ScreenRows ? info.height : ScreenRows;
-    if (screen.width < 1) screen.width = 1;
-    if (screen.height < 1) screen.height = 1;
+    fitScreenTo(info);
     for (int row = 1; row <= ScreenRows; ++row) fillRow(row, 1, ScreenColumns, 0x07);
     wholeScreenWindow(1, 1);
     screen.attribute = 0x07;
@@ -123,6 +132,14 @@ void startConsole() {
     screen.cursorShape = 0x0607;
     hold = ConsoleHold::NeverTaken;
     forgetLeftOnScreen();
+}
+
+bool growScreenTo(int width, int height) {
+    DeviceInfo info = device->info();
+    if (info.width < width || info.height < height) return false;
+    fitScreenTo(info);
+    wholeScreenWindow(screen.cursorX, screen.cursorY);
+    return true;
 }
 
 const char* consoleLeftOnScreen() { return hold == ConsoleHold::Held ? leftOnScreen : ""; }
@@ -200,7 +217,7 @@ void writeChar(char character) {
         screen.changed = true;
         return;
     case 7:
-        deviceBeep();
+        device->beep();
         return;
     default:
         changeScreen();
@@ -251,8 +268,8 @@ void writeFormatted(const char* format, ...) {
 
 void writeLine(const char* text) {
     if (hold != ConsoleHold::Held) {
-        deviceWriteStdout(text);
-        deviceWriteStdout("\n");
+        device->writeStdout(text);
+        device->writeStdout("\n");
         return;
     }
     writeTty(text);
@@ -299,10 +316,10 @@ void setVideoMode(uint8_t) {
     forgetLeftOnScreen();
     if (hold == ConsoleHold::Held) {
         hold = ConsoleHold::GivenBack;
-        deviceGiveBack();
+        device->giveBack();
     } else if (hold == ConsoleHold::GivenBack) {
         hold = ConsoleHold::Held;
-        deviceTake(screen);
+        device->take(screen);
     }
 }
 
@@ -356,6 +373,6 @@ void setCursorShape(uint16_t shape) {
 
 void showScreen() {
     if (hold != ConsoleHold::Held || !screen.changed) return;
-    devicePresent(screen);
+    device->present(screen);
     screen.changed = false;
 }

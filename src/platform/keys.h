@@ -39,6 +39,11 @@ enum ScanCode : uint8_t {
 constexpr uint8_t asciiOf(uint16_t key) { return static_cast<uint8_t>(key & 0xFF); }
 constexpr uint8_t scanOf(uint16_t key) { return static_cast<uint8_t>(key >> 8); }
 
+// The marks a device reports around pasted text. The keyboard takes them,
+// and with them decides what the paste may type: no reader of keys gets them.
+constexpr uint16_t KeyPasteStart = 0xFE00;
+constexpr uint16_t KeyPasteEnd = 0xFD00;
+
 // Whole keys, as readKey gives them.
 namespace keys {
 constexpr uint16_t Enter = ScanEnter << 8 | CharEnter, Escape = ScanEscape << 8 | CharEscape;

@@ -70,6 +70,11 @@ uint8_t readTextChar();
 // Sleeps until a key is ready or clockSeconds() reaches the deadline, so an
 // idle program uses no CPU. Returns at once when a key is already waiting.
 void waitForKeyUntil(uint32_t deadline);
+// Sleeps until a key is ready (left for the next reader; a paste is passed
+// over as by waitForKeyUntil) or the terminal is resized to at least
+// `width` x `height`. True in the second case: getScreenInfo then gives the
+// new size (80 x 25 at most), and the window is the whole screen.
+bool waitForScreenSize(int width, int height);
 uint32_t clockSeconds();
 void waitSeconds(unsigned seconds);
 // Milliseconds from some fixed moment, never going back whatever is done to
@@ -381,9 +386,14 @@ RunError lastRunError();
 
 // ---------------------------------------------------------------- life of the process
 
+// What shows the screen and gives the keys: the real terminal
+// (platform/terminal.h) for the program, the headless console for tests.
+struct Device;
+
 // Reads the environment (JOX_DRIVES, JOX_HEAP, ESCDELAY), works out the
-// start drive and directory and gets the console ready. Called once, before
+// start drive and directory and gets the console ready on `device`, which
+// serves the console and the keyboard from then on. Called once, before
 // anything else; exitProgram undoes it (the terminal is given back on every
 // way out). A terminal that cannot place its cursor, or a JOX_HEAP that is no
 // number, ends the program here with a one-line message and exit code 1.
-void platformStart();
+void platformStart(const Device& device);

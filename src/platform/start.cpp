@@ -2,6 +2,7 @@
 // gives the terminal back.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/console_state.h"
 #include "platform/device.h"
@@ -9,14 +10,14 @@
 #include "platform/posix/disk/disk.h"
 #include "platform/posix/memory/memory.h"
 
-void platformStart() {
+void platformStart(const Device& device) {
     // A write past the file size limit (ulimit -f) fails as one onto a full
     // disk does, instead of ending the program: a copy or a save then
     // reports it and takes its hidden file away. A child gets the default
     // back when it starts.
     std::signal(SIGXFSZ, SIG_IGN);
-    deviceStart();
-    startConsole();
+    device.start();
+    startConsole(device);
     forgetPendingKey();
     if (startHeap() != 0) {
         // A budget for the tests of the memory paths: a typing error there
@@ -28,6 +29,7 @@ void platformStart() {
 }
 
 void exitProgram(int code) {
-    deviceStop(code, code == 0 ? "" : consoleLeftOnScreen());
-    deviceExit(code);
+    platformDevice().stop(code, code == 0 ? "" : consoleLeftOnScreen());
+    platformDevice().exit(code);
+    std::abort();  // a device's exit never comes back
 }

@@ -126,7 +126,9 @@ int checkScreen() {
     if (info.screenWidth < 80 || info.screenHeight < 25) {
         writeLine("\n\n   Sorry, this program requires a screen of 80 columns wide and 25 rows tall !");
         writeLine("\n\n\t            \t     Wait till next version !!\n\n");
-        return 1;
+        // Most terminal windows open smaller than this: one made large
+        // enough while the message waits for its key lets start-up go on.
+        if (!waitForScreenSize(80, 25)) return 1;
     }
     return 0;
 }

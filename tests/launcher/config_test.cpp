@@ -16,6 +16,7 @@
 #include "launcher/config_file.h"
 #include "launcher/config_load.h"
 #include "launcher_fixture.h"
+#include "support/run_jox.h"
 #include "support/view_fixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "support/fixture.h"
 #include "support/host_files.h"
+#include "support/run_jox.h"
 #include "support/view_fixture.h"
 
 namespace {

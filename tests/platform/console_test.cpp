@@ -14,7 +14,7 @@ class Console : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset();
-        startConsole();
+        startConsole(headless::device);
         forgetPendingKey();
     }
     static std::string text(int left, int row, int count) {
@@ -134,7 +134,7 @@ TEST_F(Console, SaveAndRestoreTwoBytesACellRowByRow) {
 
 TEST_F(Console, ScreenInfoReportsModeSizeWindowAndCursor) {
     headless::setScreen(100, 40, false);
-    startConsole();
+    startConsole(headless::device);
     setWindow(2, 3, 70, 20);
     gotoXY(4, 5);
     ScreenInfo info = getScreenInfo();
@@ -144,7 +144,7 @@ TEST_F(Console, ScreenInfoReportsModeSizeWindowAndCursor) {
     EXPECT_EQ(info.cursorX, 4);
     EXPECT_EQ(info.cursorY, 5);
     headless::setScreen(79, 25, true);
-    startConsole();
+    startConsole(headless::device);
     info = getScreenInfo();
     EXPECT_EQ(info.videoMode, 3);
     EXPECT_EQ(info.screenWidth, 79);

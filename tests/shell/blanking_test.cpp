@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "shell/browser_state.h"
 #include "support/fixture.h"
+#include "support/run_jox.h"
 #include "support/view_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "shell/command_line.h"
 #include "support/fixture.h"
+#include "support/run_jox.h"
 #include "support/user_configuration.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/browser_state.h"
 #include "support/fixture.h"
+#include "support/run_jox.h"
 #include "support/view_fixture.h"
 
 namespace {

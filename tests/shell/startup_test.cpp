@@ -1,5 +1,6 @@
 // Start-up and exit: the start argument as a Linux user types it, the mask
-// fallback, the screen checks, and where the user is left afterwards.
+// fallback, the screen checks (a terminal resized during them too), and
+// where the user is left afterwards.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/screen.h"
 #include "shell/browser_state.h"
 #include "support/fixture.h"
+#include "support/run_jox.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -138,6 +140,52 @@ TEST_P(StartupSmallScreen, SaysSoWaitsForAKeyAndEndsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, StartupSmallScreen, ::testing::ValuesIn(SmallScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Most terminal windows open at 80 x 24: made large enough while the size
+// message waits for its key, start-up goes on; otherwise the key still ends it.
+struct ResizedScreenCase {
+    const char* name;
+    int width, height;                // at start
+    int resizedWidth, resizedHeight;  // while the message waits
+    bool runs;
+};
+
+const ResizedScreenCase ResizedScreens[] = {
+    {"TwentyFourRowsMadeTwentyFive", 80, 24, 80, 25, true},
+    {"SeventyNineColumnsMadeLarger", 79, 25, 120, 40, true},
+    {"MadeWiderButNoTaller", 80, 24, 120, 24, false},
+};
+
+class StartupResizedScreen : public Startup, public ::testing::WithParamInterface<ResizedScreenCase> {};
+
+TEST_P(StartupResizedScreen, GoesOnOnceTheScreenIsLargeEnough) {
+    const ResizedScreenCase& resized = GetParam();
+    startIn();
+    headless::setScreen(resized.width, resized.height, true);
+    headless::pushResize(resized.resizedWidth, resized.resizedHeight);
+    if (resized.runs) {
+        pushCheck([] {
+            EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*");
+            EXPECT_EQ(textAt(1, 4, 9), "      SRC");
+            ScreenInfo info = getScreenInfo();
+            EXPECT_EQ(info.screenWidth, 80);
+            EXPECT_EQ(info.screenHeight, 25);
+            EXPECT_TRUE(headless::terminalHeld());
+        });
+        pushKey(keys::Escape);
+    } else {
+        pushKey(keys::ascii('q'));
+    }
+    EXPECT_EQ(viewfixture::runJox(), resized.runs ? 0 : 1);
+    EXPECT_EQ(headless::keysLeft(), 0u);
+    EXPECT_EQ(headless::standardOutput(),
+              "\n\n   Sorry, this program requires a screen of 80 columns wide and 25 rows tall !\n"
+              "\n\n\t            \t     Wait till next version !!\n\n\n");
+    EXPECT_FALSE(headless::terminalHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartupResizedScreen, ::testing::ValuesIn(ResizedScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, TooLittleMemoryForTheTablesEndsWithOneAfterAKey) {

@@ -131,7 +131,7 @@ void startPlatform(const std::string& drives, const std::string& hostFolder, siz
     fs::current_path(hostFolder);
     headless::reset();
     resetBrowserState();
-    platformStart();
+    platformStart(headless::device);
 
     // As start-up builds it: drive letter, ":\", the directory.
     char folder[65] = {};

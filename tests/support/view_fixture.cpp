@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/browser_state.h"
+#include "support/run_jox.h"
 #include "support/user_configuration.h"
 
 namespace viewfixture {

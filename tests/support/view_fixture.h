@@ -9,6 +9,7 @@
 
 #include "support/fixture.h"
 #include "support/golden_screen.h"
+#include "support/run_jox.h"
 
 namespace viewfixture {
 

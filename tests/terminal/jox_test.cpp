@@ -196,6 +196,13 @@ TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
     before.resize(20);
 
     resizeTmux(session, 50, 15);
+    // What fits, at once and nothing else.
+    std::vector<std::string> fitting;
+    for (const std::string& line : std::vector<std::string>(before.begin(), before.begin() + 15))
+        fitting.push_back(line.substr(0, line.find_last_not_of(' ', 49) + 1));
+    for (int i = 0; i < 250 && captureLines(session) != fitting; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(captureLines(session), fitting) << captureText(session);
     sendKeys(session, {"Down"});  // moves the bar while the screen is cut off
     resizeTmux(session, 100, 30);
     EXPECT_TRUE(waitForBar(5)) << captureText(session);
@@ -205,6 +212,20 @@ TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
     EXPECT_EQ(after[4].substr(0, 22), "    ALPHA.TXT        1");
     sendKeys(session, {"Escape"});
     expectTerminalGivenBack(0);
+}
+
+// Most terminal windows open at 80 x 24: made a row taller while the size
+// message waits for its key, jox goes on to its listing.
+TEST_F(Jox, TerminalMadeLargeEnoughWhileTheSizeMessageWaitsShowsTheListing) {
+    ASSERT_NO_FATAL_FAILURE(start(80, 24));
+    ASSERT_TRUE(waitForText(session, "Wait till next version !!")) << captureText(session);
+    resizeTmux(session, 80, 25);
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    EXPECT_TRUE(waitForBar(4)) << captureText(session);
+    EXPECT_EQ(textAt(1, 5, 22), "    ALPHA.TXT        1");
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+    EXPECT_EQ(captureText(session).find("Sorry"), std::string::npos) << captureText(session);
 }
 
 TEST_F(Jox, TerminalOfSeventyNineColumnsGetsTheSizeMessage) {

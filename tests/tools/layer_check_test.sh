@@ -24,6 +24,8 @@ planted core/cursor.cpp shell/shell_state.h
 planted platform/headless/device.cpp shell/startup.h
 planted platform/posix/disk/drives.cpp platform/device.h
 planted view/listing.cpp platform/posix/disk/drives.h
+planted shell/startup.cpp platform/terminal.h
+planted platform/headless/device.cpp platform/terminal.h
 # The platform's rooms: none includes a room above it, a room below it only
 # through its contract, and nothing lies outside them.
 planted platform/posix/names/wildcard.cpp platform/posix/disk/disk.h

@@ -11,12 +11,9 @@
 #include "platform/console_state.h"
 #include "platform/device.h"
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/posix/names/names.h"
-
-// The program's entry, as main calls it: the program linked into a test
-// provides it.
-int joxMain(int argc, char** argv);
 
 namespace {
 
@@ -25,8 +22,9 @@ struct ScriptItem {
     std::function<void()> check;  // a check instead of a key when set
     uint32_t delay = 0;           // seconds of waiting before it comes
     bool arrived = false;         // typed already, so a poll sees it
-    std::string pasted;           // a paste instead of a key when not empty
-    size_t pastedTaken = 0;       // characters of it already read as text
+    // Comes in one piece with the item before it, as the rest of a paste
+    // does: it has come once that one is taken.
+    bool withPrevious = false;
 };
 
 struct HeadlessDevice {
@@ -43,20 +41,20 @@ struct HeadlessDevice {
     std::string output;
 };
 
-HeadlessDevice device;
+HeadlessDevice state;
 
 void push(ScriptItem item) {
-    item.delay = device.nextDelay;
-    device.nextDelay = 0;
-    device.script.push_back(std::move(item));
+    item.delay = state.nextDelay;
+    state.nextDelay = 0;
+    state.script.push_back(std::move(item));
 }
 
 // Time passes for the program: the next item comes nearer.
 void pass(uint32_t seconds) {
-    device.clock += seconds;
-    device.milliseconds += uint64_t{seconds} * 1000;
-    if (!device.script.empty()) {
-        ScriptItem& head = device.script.front();
+    state.clock += seconds;
+    state.milliseconds += uint64_t{seconds} * 1000;
+    if (!state.script.empty()) {
+        ScriptItem& head = state.script.front();
         head.delay = head.delay > seconds ? head.delay - seconds : 0;
     }
 }
@@ -64,78 +62,59 @@ void pass(uint32_t seconds) {
 [[noreturn]] void scriptRanOut() { throw headless::ProgramExit{-1}; }
 
 void runCheck() {
-    std::function<void()> check = std::move(device.script.front().check);
-    device.script.pop_front();
+    std::function<void()> check = std::move(state.script.front().check);
+    state.script.pop_front();
     check();
 }
 
-}  // namespace
-
 // The device stands for a terminal in a UTF-8 locale, as most are.
 void deviceStart() {
-    device.held = false;
+    state.held = false;
     std::setlocale(LC_CTYPE, "C.UTF-8");
 }
-DeviceInfo deviceInfo() { return DeviceInfo{device.width, device.height, device.colour}; }
+DeviceInfo deviceInfo() { return DeviceInfo{state.width, state.height, state.colour}; }
 void devicePresent(const Screen&) {
-    if (device.screenWatcher) device.screenWatcher();
+    if (state.screenWatcher) state.screenWatcher();
 }
-void deviceTake(const Screen&) { device.held = true; }
-void deviceGiveBack() { device.held = false; }
-void deviceWriteStdout(const char* text) { device.output += text; }
+void deviceTake(const Screen&) { state.held = true; }
+void deviceGiveBack() { state.held = false; }
+void deviceWriteStdout(const char* text) { state.output += text; }
 
 void deviceStop(int, const char* leftOnScreen) {
-    device.held = false;
-    device.output += leftOnScreen;
+    state.held = false;
+    state.output += leftOnScreen;
 }
 
-bool deviceKeyReady() {
-    if (device.script.empty()) return false;
-    const ScriptItem& head = device.script.front();
-    // A poll passes over a paste whole, as the terminal does.
-    if (head.arrived && !head.pasted.empty()) device.script.pop_front();
-    if (device.script.empty()) return false;
-    const ScriptItem& next = device.script.front();
-    return !next.check && next.pasted.empty() && next.arrived;
+bool deviceKeyArrived(uint16_t* key) {
+    if (state.script.empty()) return false;
+    const ScriptItem& head = state.script.front();
+    *key = head.key;
+    return !head.check && head.arrived;
 }
 
-uint16_t deviceReadKey(bool takePasted) {
+uint16_t deviceReadKey() {
     for (;;) {
-        if (device.script.empty()) scriptRanOut();
-        ScriptItem& head = device.script.front();
+        if (state.script.empty()) scriptRanOut();
+        ScriptItem& head = state.script.front();
         pass(head.delay);
         if (head.check) {
             runCheck();
             continue;
         }
-        if (!head.pasted.empty()) {
-            // The characters of a paste, for a reader of text; line ends and
-            // other control characters are no part of what it types.
-            while (takePasted && head.pastedTaken < head.pasted.size()) {
-                uint8_t c = static_cast<uint8_t>(head.pasted[head.pastedTaken++]);
-                if (c >= 0x20 && c != 0x7F) return c;
-            }
-            device.script.pop_front();
-            continue;
-        }
         uint16_t key = head.key;
-        device.script.pop_front();
+        state.script.pop_front();
+        if (!state.script.empty() && state.script.front().withPrevious) state.script.front().arrived = true;
         return key;
     }
 }
 
 void deviceWaitForKeyUntil(uint32_t deadline) {
     for (;;) {
-        if (device.script.empty()) scriptRanOut();
-        ScriptItem& head = device.script.front();
-        // A paste wakes no one who waits for a key: it is passed over.
-        if (head.arrived && !head.pasted.empty()) {
-            device.script.pop_front();
-            continue;
-        }
+        if (state.script.empty()) scriptRanOut();
+        ScriptItem& head = state.script.front();
         if (!head.check && head.arrived) return;
-        if (deadline <= device.clock) return;
-        uint32_t left = deadline - device.clock;
+        if (deadline <= state.clock) return;
+        uint32_t left = deadline - state.clock;
         if (head.delay >= left) {
             pass(left);
             return;
@@ -146,37 +125,51 @@ void deviceWaitForKeyUntil(uint32_t deadline) {
             continue;
         }
         head.arrived = true;
-        if (head.pasted.empty()) return;
+        return;
     }
 }
 
-uint32_t deviceClock() { return device.clock; }
+// A check may resize the device: the caller looks again after each.
+void deviceWaitForKeyOrResize() {
+    if (state.script.empty()) scriptRanOut();
+    ScriptItem& head = state.script.front();
+    if (!head.check && head.arrived) return;
+    pass(head.delay);
+    if (head.check)
+        runCheck();
+    else
+        head.arrived = true;
+}
+
+uint32_t deviceClock() { return state.clock; }
 
 uint64_t deviceMilliseconds() {
-    device.milliseconds += device.millisecondsPerReading;
-    return device.milliseconds;
+    state.milliseconds += state.millisecondsPerReading;
+    return state.milliseconds;
 }
 
 void deviceSleep(unsigned seconds) {
     pass(seconds);
-    if (!device.script.empty() && device.script.front().delay == 0) device.script.front().arrived = true;
+    if (!state.script.empty() && state.script.front().delay == 0) state.script.front().arrived = true;
 }
 
-void deviceBeep() { ++device.beeps; }
+void deviceBeep() { ++state.beeps; }
 
 void deviceExit(int code) { throw headless::ProgramExit{code}; }
+
+}  // namespace
 
 namespace headless {
 
 void reset(uint32_t start) {
-    device = HeadlessDevice{};
-    device.clock = start;
+    state = HeadlessDevice{};
+    state.clock = start;
 }
 
 void setScreen(int width, int height, bool colour) {
-    device.width = width;
-    device.height = height;
-    device.colour = colour;
+    state.width = width;
+    state.height = height;
+    state.colour = colour;
 }
 
 void pushKey(uint16_t key) {
@@ -193,16 +186,26 @@ void pushTypedAhead(uint16_t key) {
 }
 
 void pushPaste(const char* text) {
-    ScriptItem item;
-    item.pasted = text;
-    if (!item.pasted.empty()) push(std::move(item));
+    if (*text == 0) return;
+    pushKey(KeyPasteStart);
+    for (const char* p = text;; ++p) {
+        ScriptItem item;
+        item.key = *p ? static_cast<uint8_t>(*p) : KeyPasteEnd;
+        item.withPrevious = true;
+        push(std::move(item));
+        if (*p == 0) break;
+    }
 }
 
 void pushText(const char* text) {
     for (const char* p = text; *p; ++p) pushKey(static_cast<uint8_t>(*p));
 }
 
-void pushIdle(uint32_t seconds) { device.nextDelay += seconds; }
+void pushResize(int width, int height) {
+    pushCheck([=] { setScreen(width, height, state.colour); });
+}
+
+void pushIdle(uint32_t seconds) { state.nextDelay += seconds; }
 
 void pushCheck(std::function<void()> check) {
     ScriptItem item;
@@ -210,13 +213,13 @@ void pushCheck(std::function<void()> check) {
     push(std::move(item));
 }
 
-size_t keysLeft() { return device.script.size(); }
+size_t keysLeft() { return state.script.size(); }
 
-void setMillisecondsPerReading(uint32_t milliseconds) { device.millisecondsPerReading = milliseconds; }
+void setMillisecondsPerReading(uint32_t milliseconds) { state.millisecondsPerReading = milliseconds; }
 
-void watchScreen(std::function<void()> watcher) { device.screenWatcher = std::move(watcher); }
+void watchScreen(std::function<void()> watcher) { state.screenWatcher = std::move(watcher); }
 
-uint32_t now() { return device.clock; }
+uint32_t now() { return state.clock; }
 
 uint8_t cellChar(int column, int row) { return currentScreen().cells[row - 1][column - 1].character; }
 uint8_t cellAttribute(int column, int row) { return currentScreen().cells[row - 1][column - 1].attribute; }
@@ -249,17 +252,27 @@ std::string screenText() {
     return text;
 }
 
-bool terminalHeld() { return device.held; }
-int beeps() { return device.beeps; }
-std::string standardOutput() { return device.output; }
+bool terminalHeld() { return state.held; }
+int beeps() { return state.beeps; }
+std::string standardOutput() { return state.output; }
 
-int runJox(int argc, const char* const* argv) {
-    try {
-        platformStart();
-        exitProgram(joxMain(argc, const_cast<char**>(argv)));
-    } catch (const ProgramExit& exit) {
-        return exit.code;
-    }
-}
+const Device device{
+    .start = deviceStart,
+    .info = deviceInfo,
+    .present = devicePresent,
+    .take = deviceTake,
+    .giveBack = deviceGiveBack,
+    .writeStdout = deviceWriteStdout,
+    .stop = deviceStop,
+    .keyArrived = deviceKeyArrived,
+    .readKey = deviceReadKey,
+    .waitForKeyUntil = deviceWaitForKeyUntil,
+    .waitForKeyOrResize = deviceWaitForKeyOrResize,
+    .clock = deviceClock,
+    .milliseconds = deviceMilliseconds,
+    .sleep = deviceSleep,
+    .beep = deviceBeep,
+    .exit = deviceExit,
+};
 
 }  // namespace headless

@@ -10,7 +10,12 @@
 
 #include "platform/keys.h"
 
+struct Device;
+
 namespace headless {
+
+// The device to pass to platformStart.
+extern const Device device;
 
 // What exitProgram throws in a headless run, so a test can run the whole
 // program in its own process and look at the screen and the disk after.
@@ -33,9 +38,13 @@ void pushText(const char* text);
 // A key typed before the program asked for it: a poll sees it at once.
 void pushTypedAhead(uint16_t key);
 // Text pasted into the terminal, arriving as one piece as a paste does:
-// readTextChar gets its characters, every other reader passes it over.
+// the marks of a paste around every byte of `text` as a key of that ASCII
+// code. What becomes of it is the keyboard's rule, as on the terminal.
 void pushPaste(const char* text);
 void pushIdle(uint32_t seconds);
+// The terminal is resized to `width` x `height` when the program next waits
+// for a key, after everything scripted before it has been read.
+void pushResize(int width, int height);
 // Runs `check` when the program next waits for a key, after everything
 // scripted before it has been read: a look at the screen in the middle of a
 // run. A failing check fails the test as usual.
@@ -69,11 +78,5 @@ int beeps();
 // What went to the user's own terminal: writeLine while the program did not
 // hold the screen, and the lines a failing exit left on it.
 std::string standardOutput();
-
-// Runs the whole program as `jox arg...` would; returns its exit code.
-// platformStart happens inside, so set JOX_DRIVES, JOX_HEAP and the current
-// directory first. Keys must be scripted up front; running out of keys ends
-// the run with ProgramExit{-1}.
-int runJox(int argc, const char* const* argv);
 
 }  // namespace headless

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void crash(const char* kind) {
 
 int main(int argc, char** argv) {
     const char* crashKind = argc > 2 && std::strcmp(argv[1], "crash") == 0 ? argv[2] : nullptr;
-    platformStart();
+    platformStart(terminalDevice);
     writeLine("term_probe starting");
     drawPattern();
     for (;;) {

@@ -7,6 +7,7 @@
 // back: the modes it turned on (already when the program reads a key on the
 // child's screen), and the replies to its questions to the terminal.
 #include "platform/device.h"
+#include "platform/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -49,41 +50,45 @@ constexpr char DeviceAttributesQuestion[] = "\x1b[c";
 // terminal that never answers costs this after each child.
 constexpr int64_t AnswerWaitMs = 200;
 
-bool unicodeLocale;
-int colourCount;
-termios userModes;
-bool haveUserModes;
-int escapeDelay;
+struct TerminalDevice {
+    bool unicodeLocale;
+    int colourCount;
+    termios userModes;
+    bool haveUserModes;
+    int escapeDelay;
 
-bool presenterOpened;
-bool alternateScreen;
-char pasteOnBytes[16], pasteOffBytes[16];
-int pasteOnLength, pasteOffLength;
-bool held;
-// Given back since the program last held the terminal or read a key: a
-// child may have left modes on.
-bool foreignModesMayBeOn;
-// Raw for reading a key while the screen is given back.
-bool keyboardRaw;
-// Once the program has read keys, what the user typed beyond them is not
-// the shell's: it is discarded on the way out.
-bool keyboardUsed;
-// Lines the program wrote on the user's own screen before it first took
-// the terminal (the monochrome warnings); a normal exit takes them away, as
-// it gives back the screen the program found.
-int linesBeforeTaking;
+    bool presenterOpened;
+    bool alternateScreen;
+    char pasteOnBytes[16], pasteOffBytes[16];
+    int pasteOnLength, pasteOffLength;
+    bool held;
+    // Given back since the program last held the terminal or read a key: a
+    // child may have left modes on.
+    bool foreignModesMayBeOn;
+    // Raw for reading a key while the screen is given back.
+    bool keyboardRaw;
+    // Once the program has read keys, what the user typed beyond them is not
+    // the shell's: it is discarded on the way out.
+    bool keyboardUsed;
+    // Lines the program wrote on the user's own screen before it first took
+    // the terminal (the monochrome warnings); a normal exit takes them away,
+    // as it gives back the screen the program found.
+    int linesBeforeTaking;
 
-KeyBytes pending;
-int64_t lastByteAt;  // milliseconds, monotonic
-// The last read stopped at a full buffer: the terminal has sent more, so
-// the input is not quiet, however long ago the bytes came.
-bool inputLeft;
-bool keyWaiting;
-uint16_t waitingKey;
-// Between the marks of a bracketed paste; `pasteIgnored` once a reader that
-// takes no pasted text has passed over part of it, so the rest goes too.
-bool pasting;
-bool pasteIgnored;
+    KeyBytes pending;
+    int64_t lastByteAt;  // milliseconds, monotonic
+    // The last read stopped at a full buffer: the terminal has sent more, so
+    // the input is not quiet, however long ago the bytes came.
+    bool inputLeft;
+    bool keyWaiting;
+    uint16_t waitingKey;
+    // The start of a paste has come and its end not yet: the keyboard stays
+    // raw between reads, so that none of it is echoed while the screen is
+    // the user's.
+    bool pasteUnderway;
+};
+
+TerminalDevice device;
 
 int64_t monotonicMs() {
     timespec now;
@@ -100,7 +105,7 @@ int64_t msUntil(uint32_t deadline) {
     return static_cast<int64_t>(seconds) * 1000 - now.tv_nsec / 1000000;
 }
 
-void noteState() { noteTerminalState(held, held || keyboardRaw); }
+void noteState() { noteTerminalState(device.held, device.held || device.keyboardRaw); }
 
 void syncSize() {
     winsize size;
@@ -130,7 +135,7 @@ void writeUserText(const char* text) {
         uint8_t c = static_cast<uint8_t>(*p);
         if (c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F))
             out[length++] = static_cast<char>(c);
-        else if (unicodeLocale)
+        else if (device.unicodeLocale)
             length += static_cast<size_t>(encodeUtf8(cp437Glyph(c), out + length));
         else
             out[length++] = cp437AsciiStandIn(c);
@@ -140,34 +145,39 @@ void writeUserText(const char* text) {
 
 // Keys typed ahead and not read: in the terminal, and in the decoder.
 void discardTypedAhead() {
-    if (haveUserModes) tcflush(STDIN_FILENO, TCIFLUSH);
-    pending = KeyBytes{};
-    keyWaiting = false;
-    pasting = false;
-    pasteIgnored = false;
+    if (device.haveUserModes) tcflush(STDIN_FILENO, TCIFLUSH);
+    device.pending = KeyBytes{};
+    // The end of a paste whose rest is dropped, so that the keyboard knows
+    // it is over.
+    device.keyWaiting = device.pasteUnderway;
+    device.waitingKey = KeyPasteEnd;
+    device.pasteUnderway = false;
 }
 
 void setKeyboardRaw(bool raw) {
-    if (held || !haveUserModes || raw == keyboardRaw) return;
-    termios modes = userModes;
+    if (device.held || !device.haveUserModes || raw == device.keyboardRaw) return;
+    termios modes = device.userModes;
     if (raw) makeRaw(&modes);
     if (tcsetattr(STDIN_FILENO, raw ? TCSANOW : TCSADRAIN, &modes) != 0) return;
-    keyboardRaw = raw;
-    keyboardUsed = true;
+    device.keyboardRaw = raw;
+    device.keyboardUsed = true;
     // A paste while the screen is the user's must not type keys either.
     if (raw) {
-        if (foreignModesMayBeOn) writeBytes(ForeignModesOff, ForeignModesOffLength);
-        foreignModesMayBeOn = false;
-        writeBytes(pasteOnBytes, pasteOnLength);
+        if (device.foreignModesMayBeOn) writeBytes(ForeignModesOff, ForeignModesOffLength);
+        device.foreignModesMayBeOn = false;
+        writeBytes(device.pasteOnBytes, device.pasteOnLength);
     } else
-        writeBytes(pasteOffBytes, pasteOffLength);
+        writeBytes(device.pasteOffBytes, device.pasteOffLength);
     noteState();
 }
+
+void deviceGiveBack();
+[[noreturn]] void deviceExit(int code);
 
 void restoreTerminal() {
     deviceGiveBack();
     setKeyboardRaw(false);
-    if (keyboardUsed) discardTypedAhead();
+    if (device.keyboardUsed) discardTypedAhead();
 }
 
 // No key can ever come: the terminal hung up, or input is not a terminal
@@ -176,17 +186,18 @@ void restoreTerminal() {
 
 // Reads what the terminal has sent, without waiting.
 void readAvailable() {
-    inputLeft = true;
+    KeyBytes& pending = device.pending;
+    device.inputLeft = true;
     while (pending.length < static_cast<int>(sizeof pending.bytes)) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (poll(&input, 1, 0) <= 0) {
-            inputLeft = false;
+            device.inputLeft = false;
             return;
         }
         ssize_t count = read(STDIN_FILENO, pending.bytes + pending.length, sizeof pending.bytes - pending.length);
         if (count > 0) {
             pending.length += static_cast<int>(count);
-            lastByteAt = monotonicMs();
+            device.lastByteAt = monotonicMs();
         } else if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
             return;
         } else {
@@ -195,88 +206,82 @@ void readAvailable() {
     }
 }
 
-// What a paste may type: characters, never a control key (a line end would
-// accept the line, an Escape undo it) nor an extended key.
-bool typedByPaste(uint16_t key) { return (key >> 8) == 0 && (key & 0xFF) >= 0x20; }
-
-// Whether a whole key has arrived; it stays waiting until it is read. Keys
-// of a paste are for a reader of text alone (`takePasted`): any other
-// reader passes over the whole paste, so a paste never runs a command.
-bool keyArrived(bool takePasted) {
+// Whether a whole key has come; it stays waiting until it is taken.
+bool keyCame() {
     for (;;) {
-        if (!keyWaiting) {
-            bool quiet = !inputLeft && monotonicMs() - lastByteAt >= escapeDelay;
-            if (!takeKey(&pending, quiet, &waitingKey)) return false;
-            keyWaiting = true;
+        if (!device.keyWaiting) {
+            bool quiet = !device.inputLeft && monotonicMs() - device.lastByteAt >= device.escapeDelay;
+            if (!takeKey(&device.pending, quiet, &device.waitingKey)) return false;
+            device.keyWaiting = true;
+            if (device.waitingKey == KeyPasteStart || device.waitingKey == KeyPasteEnd)
+                device.pasteUnderway = device.waitingKey == KeyPasteStart;
         }
-        if (waitingKey == KeyTerminalAnswer) {
-            // An answer that came too late for the question is no key.
-        } else if (waitingKey == KeyPasteStart || waitingKey == KeyPasteEnd) {
-            pasting = waitingKey == KeyPasteStart;
-            pasteIgnored = false;
-        } else if (!pasting) {
-            return true;
-        } else if (!takePasted) {
-            pasteIgnored = true;
-        } else if (!pasteIgnored && typedByPaste(waitingKey)) {
-            return true;
-        }
-        keyWaiting = false;
+        // An answer that came too late for the question is no key.
+        if (device.waitingKey != KeyTerminalAnswer) return true;
+        device.keyWaiting = false;
     }
+}
+
+// After a read, the user's modes again, unless a paste goes on.
+void endKeyRead() {
+    if (!device.pasteUnderway) setKeyboardRaw(false);
 }
 
 // While the start of a key waits for its rest, how long it may still wait.
 int64_t escapeWaitMs() {
-    int64_t left = escapeDelay - (monotonicMs() - lastByteAt);
+    int64_t left = device.escapeDelay - (monotonicMs() - device.lastByteAt);
     return left < 1 ? 1 : left;
 }
 
 // Sleeps until a byte arrives (when `keyboard`), the timeout passes (-1:
-// none) or the terminal is resized, which repaints the whole screen.
-void waitForInput(int64_t timeoutMs, bool keyboard) {
+// none) or the terminal is resized, which repaints the whole screen; whether
+// it was resized.
+bool waitForInput(int64_t timeoutMs, bool keyboard) {
     if (timeoutMs > INT_MAX) timeoutMs = INT_MAX;
     pollfd watched[2] = {{resizeNoticeDescriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     int ready = poll(watched, keyboard ? 2 : 1, static_cast<int>(timeoutMs));
-    if (ready > 0 && (watched[0].revents & POLLIN) && takeResizeNotice() && held) {
+    bool resized = ready > 0 && (watched[0].revents & POLLIN) && takeResizeNotice();
+    if (resized && device.held) {
         syncSize();
         paintScreen(currentScreen(), true);
     }
+    return resized;
 }
 
-// Reads until a whole key for this reader has arrived, or the calendar
-// clock reaches the deadline where there is one; the start of a key waits
-// for its rest no longer than the escape delay.
-void awaitKey(bool takePasted, const uint32_t* deadline) {
+// Reads until a whole key has come, the calendar clock reaches the deadline
+// where there is one, or (when `resizeEnds`) the terminal is resized; the
+// start of a key waits for its rest no longer than the escape delay.
+void awaitKey(const uint32_t* deadline, bool resizeEnds) {
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
-        if (keyArrived(takePasted)) break;
+        if (keyCame()) break;
         int64_t timeout = deadline ? msUntil(*deadline) : -1;
         if (timeout == 0) break;
-        if (keyUnderway(pending) && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
-        waitForInput(timeout, true);
+        if (keyUnderway(device.pending) && (timeout < 0 || escapeWaitMs() < timeout)) timeout = escapeWaitMs();
+        if (waitForInput(timeout, true) && resizeEnds) break;
     }
-    setKeyboardRaw(false);
+    endKeyRead();
 }
 
 // The first take of the terminal: curses starts on it, and what it takes to
 // give it back is prepared for a dying process.
 void openTerminal() {
-    if (!openPresenter(colourCount >= 8, unicodeLocale)) {
+    if (!openPresenter(device.colourCount >= 8, device.unicodeLocale)) {
         std::fputs("jox: this terminal cannot be driven (TERM is unknown)\n", stderr);
         std::exit(1);
     }
-    presenterOpened = true;
-    alternateScreen = hasAlternateScreen();
-    pasteOnLength = pasteModeBytes(true, pasteOnBytes, sizeof pasteOnBytes);
-    pasteOffLength = pasteModeBytes(false, pasteOffBytes, sizeof pasteOffBytes);
+    device.presenterOpened = true;
+    device.alternateScreen = hasAlternateScreen();
+    device.pasteOnLength = pasteModeBytes(true, device.pasteOnBytes, sizeof device.pasteOnBytes);
+    device.pasteOffLength = pasteModeBytes(false, device.pasteOffBytes, sizeof device.pasteOffBytes);
     char bytes[256];
     int length = screenRestoreBytes(bytes, sizeof bytes - ForeignModesOffLength);
     std::memcpy(bytes + length, ForeignModesOff, ForeignModesOffLength);
     setScreenRestoreBytes(bytes, length + ForeignModesOffLength);
-    std::memcpy(bytes, pasteOffBytes, static_cast<size_t>(pasteOffLength));
-    std::memcpy(bytes + pasteOffLength, ForeignModesOff, ForeignModesOffLength);
-    setKeyboardRestoreBytes(bytes, pasteOffLength + ForeignModesOffLength);
+    std::memcpy(bytes, device.pasteOffBytes, static_cast<size_t>(device.pasteOffLength));
+    std::memcpy(bytes + device.pasteOffLength, ForeignModesOff, ForeignModesOffLength);
+    setKeyboardRestoreBytes(bytes, device.pasteOffLength + ForeignModesOffLength);
 }
 
 // Drops what the terminal sends up to its answer to a question of the
@@ -288,34 +293,32 @@ void dropRepliesUpToAnswer() {
     for (int64_t left = AnswerWaitMs; left > 0; left = end - monotonicMs()) {
         readAvailable();
         uint16_t key;
-        while (takeKey(&pending, false, &key))
+        while (takeKey(&device.pending, false, &key))
             if (key == KeyTerminalAnswer) return;
         waitForInput(left, true);
     }
-    pending = KeyBytes{};
+    device.pending = KeyBytes{};
 }
-
-}  // namespace
 
 void deviceStart() {
     // Only the character type: numbers and sorting stay as the program expects.
     std::setlocale(LC_CTYPE, "");
-    unicodeLocale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    device.unicodeLocale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     DescribedTerminal described = describeTerminal();
     // A terminal that cannot place the cursor would get one long line.
     if (described.known && !described.addressable) {
         std::fputs("jox: this terminal cannot move its cursor about; jox needs one that can (TERM)\n", stderr);
         std::exit(1);
     }
-    colourCount = described.colours;
-    escapeDelay = escapeDelayMs(std::getenv("ESCDELAY"));
-    haveUserModes = tcgetattr(STDIN_FILENO, &userModes) == 0;
-    startSignals(haveUserModes ? &userModes : nullptr);
+    device.colourCount = described.colours;
+    device.escapeDelay = escapeDelayMs(std::getenv("ESCDELAY"));
+    device.haveUserModes = tcgetattr(STDIN_FILENO, &device.userModes) == 0;
+    startSignals(device.haveUserModes ? &device.userModes : nullptr);
     std::atexit(restoreTerminal);
 }
 
 DeviceInfo deviceInfo() {
-    DeviceInfo info{0, 0, colourCount >= 8};
+    DeviceInfo info{0, 0, device.colourCount >= 8};
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0) {
         info.width = size.ws_col;
@@ -325,88 +328,91 @@ DeviceInfo deviceInfo() {
 }
 
 void deviceTake(const Screen& screen) {
-    bool taking = !held;
+    bool taking = !device.held;
     if (taking) {
         setKeyboardRaw(false);
         std::fflush(stdout);
-        bool takenBefore = presenterOpened;
+        bool takenBefore = device.presenterOpened;
         if (takenBefore)
             resumePresenter();
         else
             openTerminal();
-        held = true;
-        keyboardUsed = true;
+        device.held = true;
+        device.keyboardUsed = true;
         noteState();
         writeBytes(ForeignModesOff, ForeignModesOffLength);
-        foreignModesMayBeOn = false;
+        device.foreignModesMayBeOn = false;
         // Before the first paint, so that the screen shows only once the
         // keys that come are the user's.
-        if (takenBefore && haveUserModes) dropRepliesUpToAnswer();
+        if (takenBefore && device.haveUserModes) dropRepliesUpToAnswer();
         takeResizeNotice();
         syncSize();
     }
     paintScreen(screen, true);
-    if (taking) writeBytes(pasteOnBytes, pasteOnLength);
+    if (taking) writeBytes(device.pasteOnBytes, device.pasteOnLength);
 }
 
 void devicePresent(const Screen& screen) {
-    if (!held) return;
+    if (!device.held) return;
     bool resized = takeResizeNotice();
     if (resized) syncSize();
     paintScreen(screen, resized);
 }
 
 void deviceGiveBack() {
-    if (!held) return;
+    if (!device.held) return;
     suspendPresenter();
-    writeBytes(pasteOffBytes, pasteOffLength);
+    writeBytes(device.pasteOffBytes, device.pasteOffLength);
     writeBytes(ForeignModesOff, ForeignModesOffLength);
-    foreignModesMayBeOn = true;
+    device.foreignModesMayBeOn = true;
     // Without a screen of the user's to go back to, a clean one (as a mode
     // set leaves it) rather than the program's.
-    if (!alternateScreen) {
+    if (!device.alternateScreen) {
         char bytes[64];
         writeBytes(bytes, clearScreenBytes(bytes, sizeof bytes));
     }
-    if (haveUserModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes);
+    if (device.haveUserModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &device.userModes);
     // Whoever gets the terminal now (a child, the shell) gets none of the
     // keys typed for the program.
     discardTypedAhead();
-    held = false;
+    device.held = false;
     noteState();
 }
 
 void deviceWriteStdout(const char* text) {
     writeUserText(text);
-    if (presenterOpened) return;
+    if (device.presenterOpened) return;
     for (const char* c = text; *c; ++c)
-        if (*c == '\n') ++linesBeforeTaking;
+        if (*c == '\n') ++device.linesBeforeTaking;
 }
 
 void deviceStop(int code, const char* leftOnScreen) {
     restoreTerminal();
-    if (code == 0 && presenterOpened && alternateScreen && linesBeforeTaking > 0) {
+    if (code == 0 && device.presenterOpened && device.alternateScreen && device.linesBeforeTaking > 0) {
         char bytes[512];
-        writeBytes(bytes, eraseLinesAboveBytes(linesBeforeTaking, bytes, sizeof bytes));
+        writeBytes(bytes, eraseLinesAboveBytes(device.linesBeforeTaking, bytes, sizeof bytes));
     }
     if (leftOnScreen && *leftOnScreen) writeUserText(leftOnScreen);
 }
 
-bool deviceKeyReady() {
+bool deviceKeyArrived(uint16_t* key) {
     setKeyboardRaw(true);
     readAvailable();
-    bool arrived = keyArrived(false);
-    setKeyboardRaw(false);
-    return arrived;
+    bool came = keyCame();
+    endKeyRead();
+    *key = device.waitingKey;
+    return came;
 }
 
-uint16_t deviceReadKey(bool takePasted) {
-    awaitKey(takePasted, nullptr);
-    keyWaiting = false;
-    return waitingKey;
+uint16_t deviceReadKey() {
+    awaitKey(nullptr, false);
+    device.keyWaiting = false;
+    return device.waitingKey;
 }
 
-void deviceWaitForKeyUntil(uint32_t deadline) { awaitKey(false, &deadline); }
+void deviceWaitForKeyUntil(uint32_t deadline) { awaitKey(&deadline, false); }
+
+void deviceWaitForKeyOrResize() { awaitKey(nullptr, true); }
 
 uint32_t deviceClock() {
     timespec now;
@@ -422,7 +428,7 @@ void deviceSleep(unsigned seconds) {
 }
 
 void deviceBeep() {
-    if (held) {
+    if (device.held) {
         presenterBeep();
     } else {
         std::fputs("\a", stdout);
@@ -430,7 +436,28 @@ void deviceBeep() {
     }
 }
 
-void deviceExit(int code) {
+[[noreturn]] void deviceExit(int code) {
     restoreTerminal();
     std::exit(code);
 }
+
+}  // namespace
+
+const Device terminalDevice{
+    .start = deviceStart,
+    .info = deviceInfo,
+    .present = devicePresent,
+    .take = deviceTake,
+    .giveBack = deviceGiveBack,
+    .writeStdout = deviceWriteStdout,
+    .stop = deviceStop,
+    .keyArrived = deviceKeyArrived,
+    .readKey = deviceReadKey,
+    .waitForKeyUntil = deviceWaitForKeyUntil,
+    .waitForKeyOrResize = deviceWaitForKeyOrResize,
+    .clock = deviceClock,
+    .milliseconds = deviceMilliseconds,
+    .sleep = deviceSleep,
+    .beep = deviceBeep,
+    .exit = deviceExit,
+};

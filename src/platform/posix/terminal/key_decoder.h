@@ -7,16 +7,17 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 // A key the terminal can send that has no PC counterpart: ASCII 0 and a scan
 // code no PC key gives, so that nothing in the program answers to it.
 constexpr uint16_t KeyWithoutCommand = 0xFF00;
-// The marks a terminal in bracketed paste mode puts around pasted text.
-// They are the device's own business: no reader of keys ever gets them.
-constexpr uint16_t KeyPasteStart = 0xFE00;
-constexpr uint16_t KeyPasteEnd = 0xFD00;
+// The marks a terminal in bracketed paste mode puts around pasted text are
+// KeyPasteStart and KeyPasteEnd (keys.h).
+
 // The terminal's answer to a question about its device attributes
 // ("ESC [ ? ... c"): the device asks it to find the end of the replies to
-// a child's questions, and no reader of keys ever gets it either.
+// a child's questions, and no reader of keys ever gets it.
 constexpr uint16_t KeyTerminalAnswer = 0xFC00;
 
 // How long ESC waits for the rest of a sequence before it is Escape alone
