@@ -268,7 +268,9 @@ DeviceInfo deviceInfo() {
     return info;
 }
 
-void deviceTake(const Screen& screen) {
+// The screen is painted at the next present, where the program waits for a
+// key: the user never sees a blank screen before the program's first.
+void deviceTake(const Screen&) {
     bool taking = !held;
     if (taking) {
         setKeyboardRaw(false);
@@ -283,7 +285,6 @@ void deviceTake(const Screen& screen) {
         takeResizeNotice();
         syncSize();
     }
-    paintScreen(screen, true);
     if (taking) writeBytes(pasteOnBytes, pasteOnLength);
 }
 
