@@ -27,6 +27,9 @@ uint8_t sentAttribute[ScreenRows][ScreenColumns];
 bool shownValid;
 // The terminal was just taken: the next paint shows every cell.
 bool wholePending;
+// Whether the terminal shows the cursor (-1: not known). Curses sends a
+// change of it in a write of its own, so it is sent only when it changes.
+int cursorShown;
 
 bool sameGlyph(const HostGlyph& a, const HostGlyph& b) {
     if (a.cells != b.cells) return false;
@@ -137,6 +140,7 @@ bool openPresenter(bool colour, bool unicode) {
     startColours(colour);
     shownValid = false;
     wholePending = true;
+    cursorShown = -1;
     return true;
 }
 
@@ -144,6 +148,7 @@ void resumePresenter() {
     reset_prog_mode();
     shownValid = false;
     wholePending = true;
+    cursorShown = -1;
 }
 
 void suspendPresenter() {
@@ -181,7 +186,10 @@ void paintScreen(const Screen& screen, bool whole) {
     // as every resize paints the whole screen.
     shownValid = true;
 
-    curs_set(visible ? 1 : 0);
+    if (cursorShown != (visible ? 1 : 0)) {
+        cursorShown = visible ? 1 : 0;
+        curs_set(cursorShown);
+    }
     move(cursorRow, cursorColumn);
     refresh();
 }
