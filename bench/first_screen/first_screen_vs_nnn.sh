@@ -57,17 +57,6 @@ run() {
   esac
 }
 
-rotate() {  # rotate LIST N: the words of LIST from the (N mod count)th on, then the rest
-  count=$(echo $1 | wc -w)
-  skip=$(($2 % count))
-  front="" back="" i=0
-  for word in $1; do
-    if [ $i -lt $skip ]; then back="$back $word"; else front="$front $word"; fi
-    i=$((i + 1))
-  done
-  echo $front $back
-}
-
 runs="$folder/runs"
 : > "$runs"
 for term in $terms; do
