@@ -11,14 +11,14 @@ and the program is given 5 s to end.
 
 With --strace FILE the command is run under strace -f -e trace=write, and
 the line also gives the write() calls on the terminal made for the first
-screen (counted in FILE once the program is quiet).
+screen (counted in FILE once the program is quiet). With --save FILE the
+first screen's bytes are kept in FILE, to be read.
 """
 import os
 import pty
 import select
 import signal
 import struct
-import subprocess
 import sys
 import termios
 import fcntl
@@ -84,11 +84,11 @@ def main(argv):
     deadline = time.perf_counter() + 5
     ended = False
     while time.perf_counter() < deadline:
+        # What it writes on the way out is read and left aside.
         ready, _, _ = select.select([master], [], [], 0.05)
         if ready:
             try:
-                if not os.read(master, 65536):
-                    pass
+                os.read(master, 65536)
             except OSError:
                 pass
         done, _ = os.waitpid(pid, os.WNOHANG)
