@@ -219,6 +219,10 @@ void resizeTmux(const TmuxSession& session, int width, int height) {
     runTmux(session, {"resize-window", "-t", SessionName, "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
+void recordPane(const TmuxSession& session, const std::string& path) {
+    runTmux(session, {"pipe-pane", "-o", "-t", SessionName, "cat > " + hostfiles::shellQuoted(path)});
+}
+
 std::vector<std::string> captureLines(const TmuxSession& session) {
     std::string text;
     runTmux(session, {"capture-pane", "-p", "-t", SessionName}, &text);

@@ -43,6 +43,8 @@ void sendBytes(const TmuxSession& session, const std::string& bytes);
 // when the program has asked for them, line ends as carriage returns.
 void pasteText(const TmuxSession& session, const std::string& text);
 void resizeTmux(const TmuxSession& session, int width, int height);
+// From now on, every byte the pane's program writes is kept in `path`.
+void recordPane(const TmuxSession& session, const std::string& path);
 
 // The pane's visible lines as text (UTF-8), trailing blanks removed.
 std::vector<std::string> captureLines(const TmuxSession& session);

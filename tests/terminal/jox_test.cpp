@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,28 @@ TEST_F(Jox, FirstScreenShowsTheBackgroundOfEveryCell) {
         EXPECT_NE(cell.text, " ") << "column " << text.column << ", row " << text.row;
         EXPECT_EQ(cell.foreground, text.foreground) << "column " << text.column << ", row " << text.row;
     }
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
+// The terminal shows nothing of the program before its first screen: no
+// blank screen first, however many times start-up clears the screen.
+TEST_F(Jox, FirstScreenIsTheFirstThingTheTerminalShows) {
+    TmuxStart how = joxIn("C=" + folder, folder);
+    // A moment before the program starts, for the recording to begin.
+    how.command.insert(how.command.begin(), {"/bin/sh", "-c", "sleep 0.3; exec \"$0\""});
+    startSession(how);
+    std::string recorded = session.directory + "/terminal-output";
+    recordPane(session, recorded);
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    ASSERT_TRUE(waitForBar(4));
+    std::ifstream file(recorded, std::ios::binary);
+    std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t header = output.find("PATH   :  C:\\*.*");
+    ASSERT_NE(header, std::string::npos) << output;
+    EXPECT_EQ(output.substr(0, header).find(std::string(80, ' ')), std::string::npos)
+        << "a row of blanks before the first screen";
+    EXPECT_EQ(output.find("PATH   :", header + 1), std::string::npos) << "the header painted twice";
     sendKeys(session, {"Escape"});
     expectTerminalGivenBack(0);
 }
