@@ -112,20 +112,6 @@ cases="e10000:e10000:10000:all e100000:e100000:100001:all a100000:a100000:100000
 runs="$folder/runs"
 : > "$runs"
 
-# rotate LIST N: the words of LIST from the (N mod their count)th on, then
-# the others, so that each program takes its turn at following each other
-# (a program just ended may still be giving back its memory or terminal).
-rotate() {
-  count=$(echo $1 | wc -w)
-  skip=$(($2 % count))
-  front="" back="" i=0
-  for word in $1; do
-    if [ $i -lt $skip ]; then back="$back $word"; else front="$front $word"; fi
-    i=$((i + 1))
-  done
-  echo $front $back
-}
-
 measure() {  # measure PINNING ("" or a taskset prefix) LABEL
   for c in $cases; do
     IFS=: read -r name sub count who <<EOF2

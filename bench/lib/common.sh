@@ -47,3 +47,17 @@ median() {
 
 # ratio A B: A / B to two places, "-" when either is missing.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "") printf "%.2f", a / b; else print "-" }'; }
+
+# rotate LIST N: the words of LIST from the (N mod their count)th on, then
+# the others, so that each program takes its turn at following each other
+# (a program just ended may still be giving back its memory or terminal).
+rotate() {
+  count=$(echo $1 | wc -w)
+  skip=$(($2 % count))
+  front="" back="" i=0
+  for word in $1; do
+    if [ $i -lt $skip ]; then back="$back $word"; else front="$front $word"; fi
+    i=$((i + 1))
+  done
+  echo $front $back
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The CGA colours in the 256-colour palette: blue and cyan.
+// The CGA colours in the 256-colour palette: black, blue and cyan.
+constexpr int Black256 = 16;
 constexpr int Blue256 = 19;
 constexpr int Cyan256 = 37;
 
@@ -97,6 +99,61 @@ TEST_F(Jox, FirstScreenShowsTheHeaderAndTheListing) {
     EXPECT_TRUE(waitForBar(4));
     EXPECT_EQ(paneFormat(session, "#{alternate_on}"), "1");
     EXPECT_EQ(paneFormat(session, "#{cursor_flag}"), "0");
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
+// The first screen is sent in as few bytes as it can be: blanks in the
+// colours of the cell before them where only their background shows, and
+// the screen cleared once in the terminal's own colours. Every cell must
+// still show its background: the header, the black row under it, the bar,
+// the listing to the right edge, the host name line and the black rows at
+// the bottom; and the text its colour.
+TEST_F(Jox, FirstScreenShowsTheBackgroundOfEveryCell) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    ASSERT_TRUE(waitForBar(4));
+    std::vector<std::vector<TerminalCell>> cells = captureCells(session);
+    ASSERT_GE(cells.size(), 25u);
+    auto backgroundAt = [](int column, int row) {
+        if (row == 3 || row == 20 || row >= 22) return Black256;
+        if (row == 4 && column <= 40) return Blue256;
+        return Cyan256;
+    };
+    for (int row = 1; row <= 25; ++row) {
+        ASSERT_GE(cells[row - 1].size(), 80u) << "row " << row;
+        for (int column = 1; column <= 80; ++column)
+            ASSERT_EQ(cells[row - 1][column - 1].background, backgroundAt(column, row))
+                << "column " << column << ", row " << row << "\n" << captureText(session);
+    }
+    struct {
+        int column, row, foreground;
+    } texts[] = {{3, 1, Black256}, {45, 2, Black256}, {5, 4, Cyan256}, {5, 5, Blue256}, {3, 21, Black256}};
+    for (const auto& text : texts) {
+        const TerminalCell& cell = cells[text.row - 1][text.column - 1];
+        EXPECT_NE(cell.text, " ") << "column " << text.column << ", row " << text.row;
+        EXPECT_EQ(cell.foreground, text.foreground) << "column " << text.column << ", row " << text.row;
+    }
+    sendKeys(session, {"Escape"});
+    expectTerminalGivenBack(0);
+}
+
+// The terminal shows nothing of the program before its first screen: no
+// blank screen first, however many times start-up clears the screen.
+TEST_F(Jox, FirstScreenIsTheFirstThingTheTerminalShows) {
+    TmuxStart how = joxIn("C=" + folder, folder);
+    // A moment before the program starts, for the recording to begin.
+    how.command.insert(how.command.begin(), {"/bin/sh", "-c", "sleep 0.3; exec \"$0\""});
+    startSession(how);
+    recordOutput(session);
+    ASSERT_TRUE(waitForText(session, "FILES  :  3")) << captureText(session);
+    ASSERT_TRUE(waitForBar(4));
+    std::string output = recordedOutput(session);
+    size_t header = output.find("PATH   :  C:\\*.*");
+    ASSERT_NE(header, std::string::npos) << output;
+    EXPECT_EQ(output.substr(0, header).find(std::string(80, ' ')), std::string::npos)
+        << "a row of blanks before the first screen";
+    EXPECT_EQ(output.find("PATH   :", header + 1), std::string::npos) << "the header painted twice";
     sendKeys(session, {"Escape"});
     expectTerminalGivenBack(0);
 }
@@ -205,6 +262,8 @@ TEST_F(Jox, ResizedTerminalKeepsWorkingAndIsWholeAgainAtFullSize) {
     EXPECT_EQ(captureLines(session), fitting) << captureText(session);
     sendKeys(session, {"Down"});  // moves the bar while the screen is cut off
     resizeTmux(session, 100, 30);
+    // The bar painted while cut off shows at once; the whole screen follows.
+    EXPECT_TRUE(waitForLine(session, 1, before[0])) << captureText(session);
     EXPECT_TRUE(waitForBar(5)) << captureText(session);
     std::vector<std::string> after = captureLines(session);
     ASSERT_GE(after.size(), 20u);

@@ -49,6 +49,10 @@ CellLook computeLook(uint8_t attribute) {
 void startColours(bool colour) {
     palette = Palette::Monochrome;
     if (colour && has_colors() && start_color() == OK) {
+        // Every cell has colours of its own; with the terminal's default
+        // colours as the blank, curses clears the screen with one sequence
+        // before the first paint instead of writing a blank into each cell.
+        use_default_colors();
         if (COLORS >= 256)
             palette = Palette::Indexed256;
         else if (COLORS >= 16)
@@ -57,6 +61,11 @@ void startColours(bool colour) {
             palette = Palette::Ansi8;
     }
     for (bool& known : lookKnown) known = false;
+}
+
+bool blanksLookAlike(uint8_t a, uint8_t b) {
+    if (palette != Palette::Monochrome) return ((a ^ b) & 0x70) == 0;
+    return lookOf(a).attributes == lookOf(b).attributes;
 }
 
 CellLook lookOf(uint8_t attribute) {

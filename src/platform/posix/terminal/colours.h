@@ -14,3 +14,6 @@ struct CellLook {
 // Chooses the palette after curses has started on the terminal.
 void startColours(bool colour);
 CellLook lookOf(uint8_t attribute);
+// Whether a blank shows alike in the two attributes: only its background
+// shows, so a blank may be sent in the colours of the cell before it.
+bool blanksLookAlike(uint8_t a, uint8_t b);

@@ -327,7 +327,9 @@ DeviceInfo deviceInfo() {
     return info;
 }
 
-void deviceTake(const Screen& screen) {
+// The screen is painted at the next present, where the program waits for a
+// key: the user never sees a blank screen before the program's first.
+void deviceTake(const Screen&) {
     bool taking = !device.held;
     if (taking) {
         setKeyboardRaw(false);
@@ -348,7 +350,6 @@ void deviceTake(const Screen& screen) {
         takeResizeNotice();
         syncSize();
     }
-    paintScreen(screen, true);
     if (taking) writeBytes(device.pasteOnBytes, device.pasteOnLength);
 }
 
