@@ -159,24 +159,32 @@ inline uint64_t freeBytesOf(const FreeSpace& space) {
     return bytes;
 }
 
-// Full DOS path of the first match: the current directory, then each PATH
-// folder in order. 0 and the path in buffer (67 bytes), or -1.
-int searchPath(const char* name, char* buffer);
-// A file whose contents the program obeys (its commands run with the user's
-// rights at one key): a regular file of the user's own or root's that no
-// one else may write, reached through links of the user's or root's only
-// (at most 8, a relative one read from its own folder), where every folder
-// that holds the name, a link or the file is the user's or root's and not
-// writable by group or others unless it is sticky. Folders further up are
-// not looked at. False for anything else, a folder or nothing included.
-bool isTrustedFile(const char* path);
-// The configuration file `name` where the user keeps it: the current
-// directory, each PATH folder, then the user's configuration folder
-// ($XDG_CONFIG_HOME/jox, else ~/.config/jox) where a drive holds it. Files
-// that are not trusted (isTrustedFile) are passed over, and *passedOver
-// tells that one was (not for a folder of that name, nor a link to
-// nothing). 0 and the DOS path in buffer (67 bytes), or -1.
-int searchConfiguration(const char* name, char* buffer, bool* passedOver);
+// The folders of the host's PATH, in its order: how many it names, and the
+// DOS path of the `index`th (0 first) into `buffer` (67 bytes). -1 for a
+// folder no drive holds, one named by a relative path, an empty entry, one
+// whose DOS path does not fit, and an index past the last.
+int pathFolderCount();
+int pathFolder(int index, char* buffer);
+// The folder where the user keeps the files of `program`
+// ($XDG_CONFIG_HOME/program, else ~/.config/program), as a DOS path in
+// `buffer` (67 bytes); it need not exist. -1 when no drive holds it, the
+// environment names no absolute folder for it, or its path does not fit.
+int userConfigurationFolder(const char* program, char* buffer);
+
+// Whether the contents of a file may be obeyed (its commands run with the
+// user's rights at one key). Trusted: a regular file of the user's own or
+// root's that no one else may write, reached through links of the user's or
+// root's only (at most 8, a relative one read from its own folder), where
+// every folder that holds the name, a link or the file is the user's or
+// root's and not writable by group or others unless it is sticky. Folders
+// further up are not looked at. Untrusted: something there that fails this
+// (a file or a link of someone else's, a device, a loop of links). NoFile:
+// nothing, a folder, a link to nothing, or a path that resolves to nothing.
+// For a trusted file and a `fullPath`, its full DOS path as the listing
+// names it ("C:\BIN\JOX15.CFG") goes there (67 bytes); one whose full path
+// would not fit is NoFile.
+enum class FileTrust : uint8_t { NoFile, Untrusted, Trusted };
+FileTrust trustOfFile(const char* path, char* fullPath = nullptr);
 
 // The host name of the entry a name of the current directory stands for,
 // where it is not that name itself (an alias, another case, characters the
@@ -317,7 +325,7 @@ Stream* openReplacement(const char* path, Durability durability = Durability::Fl
                         const char* copyOf = nullptr);
 // A Flushed replacement (as above) of a file to be obeyed later, made only
 // where such a file would be taken: `path` names a trusted file
-// (isTrustedFile), which is replaced at the end of its links, or names
+// (trustOfFile), which is replaced at the end of its links, or names
 // nothing yet in a folder that passes the same folder test. nullptr, with
 // nothing changed, for anything else (an untrusted file or link, a link to
 // nothing, a folder others may change) and where openReplacement gives it.
