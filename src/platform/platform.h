@@ -377,17 +377,17 @@ int runCommandLine(const char* command);
 // or -1 with lastRunError(); TooLong when the name, a blank and the
 // parameters pass 123 characters.
 int runBatchFile(const char* path, const char* parameters);
-// Words for a command line, in the console's code page like the rest of
+// One word for a command line, in the console's code page like the rest of
 // it, quoted so that the interpreter takes every character as it is (a host
 // name may hold blanks, quotes, $, ; or a newline) and runs nothing of it.
 // 0, or -1 when it names nothing or does not fit in `size` bytes.
 //   shellWordOfPath: the host path of the file or folder a DOS path names.
 //   shellWordOfName: the host name of an entry of the current directory
-//     (".." and "." as they are), with "./" before a name that begins with
-//     '-', so that no command takes it for an option.
+//     (".." and "." as they are); *leadingDash tells whether that name
+//     begins with '-', where a command would take it for an option.
 //   shellWordOfText: the text itself.
 int shellWordOfPath(const char* path, char* buffer, size_t size);
-int shellWordOfName(const char* name, char* buffer, size_t size);
+int shellWordOfName(const char* name, char* buffer, size_t size, bool* leadingDash);
 int shellWordOfText(const char* text, char* buffer, size_t size);
 RunError lastRunError();
 [[noreturn]] void exitProgram(int code);
