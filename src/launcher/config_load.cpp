@@ -51,9 +51,12 @@ bool askForDirectory() {
 // obeyed; one that is there but may not be is passed over, and said so.
 bool takenFrom(const char* folder, bool* passedOver) {
     char candidate[ConfigPathSize];
-    copyText(candidate, ConfigPathSize, folder != nullptr ? folder : "");
-    if (folder != nullptr) appendConfigName(candidate);
-    else appendText(candidate, ConfigPathSize, ConfigName);
+    if (folder == nullptr) {
+        copyText(candidate, ConfigPathSize, ConfigName);
+    } else {
+        copyText(candidate, ConfigPathSize, folder);
+        appendConfigName(candidate);
+    }
     if (std::strlen(candidate) >= PathSize) return false;
     FileTrust trust = trustOfFile(candidate, launcher.configPath);
     if (trust == FileTrust::Untrusted) *passedOver = true;

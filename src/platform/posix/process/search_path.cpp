@@ -25,6 +25,14 @@ bool pathEntry(int index, const char** folder, size_t* length) {
     return false;
 }
 
+// "X:\" and the DOS form below the drive's root, which fits a DOS path.
+void giveDosPath(int drive, const char* dos, char* buffer) {
+    buffer[0] = static_cast<char>('A' + drive);
+    buffer[1] = ':';
+    buffer[2] = '\\';
+    std::strcpy(buffer + 3, dos);
+}
+
 }  // namespace
 
 int pathFolderCount() {
@@ -48,10 +56,7 @@ int pathFolder(int index, char* buffer) {
     int drive = driveHolding(normal, rest, sizeof rest);
     if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0) return -1;
     if (3 + std::strlen(dos) > DosPathMax) return -1;
-    buffer[0] = static_cast<char>('A' + drive);
-    buffer[1] = ':';
-    buffer[2] = '\\';
-    std::strcpy(buffer + 3, dos);
+    giveDosPath(drive, dos, buffer);
     return 0;
 }
 
@@ -80,9 +85,6 @@ FileTrust trustOfFile(const char* path, char* fullPath) {
     }
     if (fullPath == nullptr) return FileTrust::Trusted;
     if (3 + std::strlen(resolved.dos) > DosPathMax) return FileTrust::NoFile;
-    fullPath[0] = static_cast<char>('A' + resolved.drive);
-    fullPath[1] = ':';
-    fullPath[2] = '\\';
-    std::strcpy(fullPath + 3, resolved.dos);
+    giveDosPath(resolved.drive, resolved.dos, fullPath);
     return FileTrust::Trusted;
 }
