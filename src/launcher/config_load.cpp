@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/colours.h"
+#include "core/field_sizes.h"
 #include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
 #include "launcher/config_file.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr char ConfigName[] = "jox15.cfg";
+constexpr char ProgramFolder[] = "jox";  // in the user's configuration folder
 constexpr int TypedDirectoryLength = 66;
 
 // A file that others could have changed would run their commands with the
@@ -22,10 +24,10 @@ constexpr char PassedOver[] = "\r\n     A jox15.cfg that others can change was p
 
 // The file name after the directory; a directory that already ends in a
 // backslash (a root) does not get a second one.
-void appendConfigName() {
-    size_t length = std::strlen(launcher.configPath);
-    if (length == 0 || launcher.configPath[length - 1] != '\\') appendText(launcher.configPath, ConfigPathSize, "\\");
-    appendText(launcher.configPath, ConfigPathSize, ConfigName);
+void appendConfigName(char* path) {
+    size_t length = std::strlen(path);
+    if (length == 0 || path[length - 1] != '\\') appendText(path, ConfigPathSize, "\\");
+    appendText(path, ConfigPathSize, ConfigName);
 }
 
 // The question of the dialogue. True when the user named a directory, whose
@@ -41,8 +43,34 @@ bool askForDirectory() {
     } else {
         copyText(launcher.configPath, ConfigPathSize, directory.startPath);
     }
-    appendConfigName();
+    appendConfigName(launcher.configPath);
     return naming;
+}
+
+// Takes the file in `folder` (nullptr: the current directory) when it may be
+// obeyed; one that is there but may not be is passed over, and said so.
+bool takenFrom(const char* folder, bool* passedOver) {
+    char candidate[ConfigPathSize];
+    if (folder == nullptr) {
+        copyText(candidate, ConfigPathSize, ConfigName);
+    } else {
+        copyText(candidate, ConfigPathSize, folder);
+        appendConfigName(candidate);
+    }
+    if (std::strlen(candidate) >= PathSize) return false;
+    FileTrust trust = trustOfFile(candidate, launcher.configPath);
+    if (trust == FileTrust::Untrusted) *passedOver = true;
+    return trust == FileTrust::Trusted;
+}
+
+// Where the user keeps the commands: the current directory, each folder of
+// PATH, then the user's configuration folder for the program.
+bool foundConfiguration(bool* passedOver) {
+    if (takenFrom(nullptr, passedOver)) return true;
+    char folder[PathSize];
+    for (int index = 0, count = pathFolderCount(); index < count; ++index)
+        if (pathFolder(index, folder) == 0 && takenFrom(folder, passedOver)) return true;
+    return userConfigurationFolder(ProgramFolder, folder) == 0 && takenFrom(folder, passedOver);
 }
 
 bool fileIsThere(const char* path) {
@@ -62,7 +90,7 @@ void readConfiguration() {
 
 void loadConfiguration() {
     bool passedOver = false;
-    if (searchConfiguration(ConfigName, launcher.configPath, &passedOver) == 0) {
+    if (foundConfiguration(&passedOver)) {
         readConfiguration();
         return;
     }
@@ -72,7 +100,7 @@ void loadConfiguration() {
     for (;;) {
         if (!askForDirectory()) return;
         if (fileIsThere(launcher.configPath)) {
-            if (isTrustedFile(launcher.configPath)) break;
+            if (trustOfFile(launcher.configPath) == FileTrust::Trusted) break;
             writeText(PassedOver);
         }
         writeText("\n\n\r     Still can't find it..............sorry");

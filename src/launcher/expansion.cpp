@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/fixed_text.h"
 #include "dirmodel/directory_model.h"
 #include "platform/platform.h"
 
@@ -33,8 +34,11 @@ struct LineBuilder {
     }
 };
 
-// The host word of a substitution and the length of the text it stands for.
-bool substitute(char letter, const char* selectedName, const char* parameters, char* word, size_t* composed) {
+// Appends the host word of a substitution; the length of the text it stands
+// for in `composed`.
+bool substitute(char letter, const char* selectedName, const char* parameters, LineBuilder& builder,
+                size_t* composed) {
+    char word[CommandLineSize];
     const char* shown;
     int made = 0;
     switch (letter) {
@@ -42,11 +46,16 @@ bool substitute(char letter, const char* selectedName, const char* parameters, c
         shown = directory.currentPath;
         made = shellWordOfPath(shown, word, CommandLineSize);
         break;
-    case 'B':
+    case 'B': {
         if (selectedName == nullptr) return false;
         shown = selectedName;
-        made = shellWordOfName(shown, word, CommandLineSize);
+        bool leadingDash;
+        made = shellWordOfName(shown, word, CommandLineSize, &leadingDash);
+        // A name a command would take for an option goes in as a path in
+        // the current directory, which none takes for one.
+        if (made == 0 && leadingDash) builder.append("./", 2);
         break;
+    }
     case 'C':
         shown = directory.fileMask;
         made = shellWordOfText(shown, word, CommandLineSize);
@@ -57,11 +66,13 @@ bool substitute(char letter, const char* selectedName, const char* parameters, c
         break;
     default:
         shown = parameters;
-        std::strcpy(word, parameters);
+        copyText(word, CommandLineSize, parameters);
         break;
     }
+    if (made != 0) return false;
+    builder.append(word, std::strlen(word));
     *composed = std::strlen(shown);
-    return made == 0;
+    return true;
 }
 
 }  // namespace
@@ -73,12 +84,10 @@ Expansion expandCommand(const char* command, const char* selectedName, const cha
     size_t at = firstWordLength(command);
     builder.append(command, at);
     line->composedLength = at;
-    char word[CommandLineSize];
     while (line->composedLength <= ExpansionEnd && command[at] != '\0') {
         if (isSubstitution(command + at)) {
             size_t composed;
-            if (!substitute(command[at + 1], selectedName, parameters, word, &composed)) return Expansion::NoWord;
-            builder.append(word, std::strlen(word));
+            if (!substitute(command[at + 1], selectedName, parameters, builder, &composed)) return Expansion::NoWord;
             line->composedLength += composed;
             at += 2;
         } else {

@@ -3,8 +3,9 @@
 // this run. The first word is taken as it stands.
 //
 // The interpreter is the host's: %A, %B, %D and %C reach it as host paths,
-// names and text, each quoted as one word, so that no name can run anything;
-// %E goes in as typed, for the user means it for the interpreter. The
+// names and text, each quoted as one word, so that no name can run anything
+// (and a name that begins with '-' as ./NAME, which no command takes for an
+// option); %E goes in as typed, for the user means it for the interpreter. The
 // lengths the design sets (the expansion ends once the line passes 200
 // characters, the interpreter takes 123) count the line as the user
 // composed it, each substitution by the text the listing shows for it, not

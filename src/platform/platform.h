@@ -104,14 +104,32 @@ struct FindRecord {
     int search;     // the platform's own: which search findNext continues
 };
 
-// The pattern may carry a drive and directory in front of its last part.
+// Every service below that takes a DOS path fails (-1, false, nullptr) on
+// one that resolves to nothing: a drive not mapped, a folder on the way
+// missing, a wildcard or a character no name may hold, more than DOS takes.
+
+// The first entry the pattern matches, and the next one each findNext:
+// the pattern may carry a drive and directory in front of its last part.
+// 0 while one is found; -1 when no more match, the folder cannot be read or
+// resolved, or the record's search was ended by a new findFirst with it.
 int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record);
 int findNext(FindRecord* record);
-int setAttributes(const char* path, uint8_t attribute);  // the attributes set, or -1
+// The attributes set, or -1 (nothing there, a drive's root, a change the
+// host refuses: the entry is left as it was).
+int setAttributes(const char* path, uint8_t attribute);
+// 0, or -1 with nothing changed: nothing at `oldPath`, something already at
+// `newPath`, the two on different drives, or a directory that holds a
+// current directory or would go inside itself.
 int renamePath(const char* oldPath, const char* newPath);
+// 0, or -1: nothing there, a directory, a read-only file, or the host
+// refuses.
 int deleteFile(const char* path);
+// 0, or -1: something there already, the folder above missing, a path too
+// long for a current directory, or the host refuses.
 int makeDirectory(const char* path);
-int removeDirectory(const char* path);  // empty directories only
+// Empty directories only. 0, or -1: nothing there, no directory, one that
+// is not empty or holds a drive's current directory, or the host refuses.
+int removeDirectory(const char* path);
 // The directory and everything below it: files and folders at any depth,
 // whatever their attributes (a folder without its owner's write permission
 // gets it first). A symbolic link, inside or named, is removed as the link
@@ -126,20 +144,19 @@ int removeDirectoryTree(const char* path);
 // path would be too long becomes the root of a drive letter of its own
 // (Z: downwards, over letters no mapping holds), which becomes the current
 // drive; and ".." at the root of such a drive shows the folder above it on
-// the drive that holds it. -1 where neither is possible (every free letter
-// held: see keepDrivesNamedIn).
+// the drive that holds it. -1 for no directory there, and for a deep one
+// when every free letter is held (see keepDrivesNamedIn).
 int changeDirectory(const char* path);
 // The program's own DOS paths that keep a drive letter in use, read
 // whenever a letter is wanted for a deep folder: a letter given to one is
 // not taken back while it is the current drive or one of these names it.
 // The buffers must last; a later call replaces the earlier ones.
 void keepDrivesNamedIn(const char* const* paths, int count);
-// Whether the path names a directory itself; a symbolic link to one does
-// not count.
-bool isRealDirectory(const char* path);
-int getCurrentDirectory(char* buffer);  // 65 bytes; no drive, no leading backslash
-int getCurrentDrive();                  // 0 is A
-int selectDrive(int drive);             // 0 or -1 (a drive that is not mapped)
+// The current drive's current directory, without drive and leading
+// backslash ("" at the root), into 65 bytes. Always 0.
+int getCurrentDirectory(char* buffer);
+int getCurrentDrive();       // 0 is A
+int selectDrive(int drive);  // 0 is A; 0, or -1 for a drive that is not mapped
 
 constexpr uint32_t UnreadableDrive = 0xFFFF;  // sectors per cluster of a drive that cannot be read
 struct FreeSpace {
@@ -148,7 +165,9 @@ struct FreeSpace {
     uint32_t bytesPerSector;
     uint32_t sectorsPerCluster;  // UnreadableDrive when the drive cannot be read
 };
-FreeSpace getFreeSpace(int drive);  // 1 is A
+// 1 is A, 0 the current drive; a drive that is not mapped, or whose root
+// cannot be read, has UnreadableDrive.
+FreeSpace getFreeSpace(int drive);
 // The bytes free of a readable drive, the product of its figures (the
 // largest number where that product does not fit).
 inline uint64_t freeBytesOf(const FreeSpace& space) {
@@ -159,24 +178,32 @@ inline uint64_t freeBytesOf(const FreeSpace& space) {
     return bytes;
 }
 
-// Full DOS path of the first match: the current directory, then each PATH
-// folder in order. 0 and the path in buffer (67 bytes), or -1.
-int searchPath(const char* name, char* buffer);
-// A file whose contents the program obeys (its commands run with the user's
-// rights at one key): a regular file of the user's own or root's that no
-// one else may write, reached through links of the user's or root's only
-// (at most 8, a relative one read from its own folder), where every folder
-// that holds the name, a link or the file is the user's or root's and not
-// writable by group or others unless it is sticky. Folders further up are
-// not looked at. False for anything else, a folder or nothing included.
-bool isTrustedFile(const char* path);
-// The configuration file `name` where the user keeps it: the current
-// directory, each PATH folder, then the user's configuration folder
-// ($XDG_CONFIG_HOME/jox, else ~/.config/jox) where a drive holds it. Files
-// that are not trusted (isTrustedFile) are passed over, and *passedOver
-// tells that one was (not for a folder of that name, nor a link to
-// nothing). 0 and the DOS path in buffer (67 bytes), or -1.
-int searchConfiguration(const char* name, char* buffer, bool* passedOver);
+// The folders of the host's PATH, in its order: how many it names, and the
+// DOS path of the `index`th (0 first) into `buffer` (67 bytes). -1 for a
+// folder no drive holds, one named by a relative path, an empty entry, one
+// whose DOS path does not fit, and an index past the last.
+int pathFolderCount();
+int pathFolder(int index, char* buffer);
+// The folder where the user keeps the files of `program`
+// ($XDG_CONFIG_HOME/program, else ~/.config/program), as a DOS path in
+// `buffer` (67 bytes); it need not exist. -1 when no drive holds it, the
+// environment names no absolute folder for it, or its path does not fit.
+int userConfigurationFolder(const char* program, char* buffer);
+
+// Whether the contents of a file may be obeyed (its commands run with the
+// user's rights at one key). Trusted: a regular file of the user's own or
+// root's that no one else may write, reached through links of the user's or
+// root's only (at most 8, a relative one read from its own folder), where
+// every folder that holds the name, a link or the file is the user's or
+// root's and not writable by group or others unless it is sticky. Folders
+// further up are not looked at. Untrusted: something there that fails this
+// (a file or a link of someone else's, a device, a loop of links). NoFile:
+// nothing, a folder, a link to nothing, or a path that resolves to nothing.
+// For a trusted file and a `fullPath`, its full DOS path as the listing
+// names it ("C:\BIN\JOX15.CFG") goes there (67 bytes); one whose full path
+// would not fit is NoFile.
+enum class FileTrust : uint8_t { NoFile, Untrusted, Trusted };
+FileTrust trustOfFile(const char* path, char* fullPath = nullptr);
 
 // The host name of the entry a name of the current directory stands for,
 // where it is not that name itself (an alias, another case, characters the
@@ -203,27 +230,28 @@ int dosPathFromHost(const char* hostPath, char* dosPath, size_t size);
 // `size` bytes. 0; or -1 when it is to be taken as a host path (it has no
 // such form, a host entry of that name exists) or does not fit.
 int dosPathFromArgument(const char* argument, char* dosPath, size_t size);
-// The host path of the current directory of the current drive; -1 when that
-// directory is no longer there.
-int hostPathOfCurrentDirectory(char* buffer, size_t size);
-// Tells the shell that started the program where the user ended (a program
-// cannot change its shell's directory; the shell functions in contrib/ read
-// the file and follow): the host path of the current directory goes into
-// the host file `hostFile`, as a new file renamed into place, so that a
-// reader never sees half a path. Only a regular file is replaced, and one is
-// made where there is none; a FIFO, a device, a link or a folder there is
-// left alone. Where the start-up stood in another directory for a folder it
-// could not show, the folder the user started in is named while the current
-// directory is still that stand-in. 0, or -1 when nothing was written.
+// Writes the host path of the current directory into the host file
+// `hostFile`, as a new file renamed into place, so that a reader never sees
+// half a path. Only a regular file is replaced, and one is made where there
+// is none; a FIFO, a device, a link or a folder there is left alone. Where
+// the start-up stood in another directory for a folder it could not show,
+// the folder the user started in is written while the current directory is
+// still that stand-in. 0, or -1 when nothing was written (such an entry
+// there, the current directory gone from its place, the host refuses).
 int recordLastDirectory(const char* hostFile);
 
 // ---------------------------------------------------------------- byte streams
 
 struct Stream;
-Stream* openStream(const char* path, const char* mode);  // "rb" or "wb"; nullptr on failure
-// Writes out what is buffered; -1 when that fails (a full disk) or the
-// stream was never open, 0 otherwise.
+// "rb" reads a regular file; "wb" creates the file or empties it. nullptr
+// when it cannot be opened: nothing to read there, a folder, a device or
+// pipe to read, no permission, another mode, no memory.
+Stream* openStream(const char* path, const char* mode);
+// Writes out what is buffered and ends the stream; -1 when that fails (a
+// full disk) or the stream was never open, 0 otherwise.
 int closeStream(Stream* stream);
+// Writes out what is buffered: 0, or -1 with the bytes kept for the next
+// attempt. 0 for a reading stream.
 int flushStream(Stream* stream);
 
 // A stream begins with its window on its buffer, so that a byte loop takes
@@ -238,16 +266,17 @@ struct StreamWindow {
 int refillStream(Stream* stream);            // getByte on an empty window
 int drainStream(int byte, Stream* stream);   // putByte on a full window
 
-// The byte, or -1 at end of file or on error. A failed read still moves the
-// position past its byte, so stepping back one byte and reading again
-// retries that byte.
+// The byte, or -1 at end of file (streamEnd) or on error, a stream opened
+// for writing included. A failed read still moves the position past its
+// byte, so stepping back one byte and reading again retries that byte.
 inline int getByte(Stream* stream) {
     StreamWindow* window = reinterpret_cast<StreamWindow*>(stream);
     if (window->readNext < window->readEnd) return *window->readNext++;
     return refillStream(stream);
 }
-// The byte, or -1 on error. A failed write still counts its byte in the
-// position, so stepping back one byte and writing it again puts it in place.
+// The byte, or -1 on error (a full disk, a stream opened for reading). A
+// failed write still counts its byte in the position, so stepping back one
+// byte and writing it again puts it in place.
 inline int putByte(int byte, Stream* stream) {
     StreamWindow* window = reinterpret_cast<StreamWindow*>(stream);
     if (window->writeNext < window->writeEnd) {
@@ -256,17 +285,24 @@ inline int putByte(int byte, Stream* stream) {
     }
     return drainStream(byte, stream);
 }
-int seekStream(Stream* stream, int64_t offset, int whence);  // SeekCurrent or SeekEnd
+// Moves the position by `offset` from the current one or from the end, and
+// takes the end-of-file indicator back. 0, or -1 with the position as it
+// was: another `whence`, a position before the start or past the largest,
+// buffered bytes that cannot be written out.
+int seekStream(Stream* stream, int64_t offset, int whence);
 enum { SeekCurrent = 1, SeekEnd = 2 };
 // The number of whole records moved. Fewer than asked only at the end of
-// the file or on an error, with that indicator set. A failed read leaves the
-// position past its failed byte, as getByte does. In records of one byte, a
-// failed write has taken exactly the bytes it reports (written, or held for
-// the next attempt), so the caller gives the rest again.
+// the file (streamEnd) or on a failure, a stream the wrong way included. A
+// failed read leaves the position past its failed byte, as getByte does. In
+// records of one byte, a failed write has taken exactly the bytes it
+// reports (written, or held for the next attempt), so the caller gives the
+// rest again.
 size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream);
 size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream);
-bool streamError(Stream* stream);
+// Whether a read has met the end of the file: a read that gave fewer bytes
+// than asked without it failed.
 bool streamEnd(Stream* stream);
+// Takes the end-of-file indicator back, as seekStream does.
 void clearStreamError(Stream* stream);
 
 // Moves up to `bytes` from the reading stream's position to the writing
@@ -275,8 +311,9 @@ void clearStreamError(Stream* stream);
 // Returns the bytes moved. Fewer than asked says only that this way went no
 // further: the source may have ended, the two file systems may not allow
 // it, or a byte may have failed; the caller moves the rest with
-// readRecords and writeRecords, which tell which. Sets neither indicator,
-// unless writing out what the writing stream held fails.
+// readRecords and writeRecords, which tell which. Leaves the end-of-file
+// indicator as it was; 0 for streams the wrong way or a reading stream at
+// its end, and when what the writing stream held cannot be written out.
 uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes);
 
 // Whether the two paths name one file: the same file on the same device,
@@ -317,7 +354,7 @@ Stream* openReplacement(const char* path, Durability durability = Durability::Fl
                         const char* copyOf = nullptr);
 // A Flushed replacement (as above) of a file to be obeyed later, made only
 // where such a file would be taken: `path` names a trusted file
-// (isTrustedFile), which is replaced at the end of its links, or names
+// (trustOfFile), which is replaced at the end of its links, or names
 // nothing yet in a folder that passes the same folder test. nullptr, with
 // nothing changed, for anything else (an untrusted file or link, a link to
 // nothing, a folder others may change) and where openReplacement gives it.
@@ -335,9 +372,12 @@ void abandonStream(Stream* stream);
 
 // ---------------------------------------------------------------- heap
 
+// The bytes the budget has left (JOX_HEAP, else 64 MiB).
 size_t freeMemory();
-void* allocate(size_t bytes);  // nullptr when there is no room
-void release(void* block);
+// nullptr when there is no room: more than freeMemory, 0 bytes, or the host
+// has none.
+void* allocate(size_t bytes);
+void release(void* block);  // a block allocate gave; nullptr does nothing
 
 // ---------------------------------------------------------------- processes
 
@@ -349,12 +389,15 @@ enum RunError {
     RunBadFormat = 21,
 };
 
-// The exit status, or the negated RunError when the program did not start.
-// The program file is run by its own path, never looked up along PATH; the
+// The exit status, or the negated RunError when the program did not start
+// (NotFound: nothing there; BadFormat: a file, but no program the host can
+// run; TooLong: an argument of more than 100 characters; NoMemory). The
+// program file is run by its own path, never looked up along PATH; the
 // argument is split at blanks into the program's arguments.
 int runProgram(const char* path, const char* argument);
 // Whether runProgram can start the file as a program although its
-// extension does not say so: a regular file the user may execute.
+// extension does not say so: a regular file the user may execute. False
+// for anything else, nothing there included.
 bool isUserProgram(const char* path);
 // The longest command line the interpreter takes, as the user wrote it.
 constexpr size_t CommandLineMost = 123;
@@ -369,19 +412,22 @@ int runCommandLine(const char* command);
 // or -1 with lastRunError(); TooLong when the name, a blank and the
 // parameters pass 123 characters.
 int runBatchFile(const char* path, const char* parameters);
-// Words for a command line, in the console's code page like the rest of
+// One word for a command line, in the console's code page like the rest of
 // it, quoted so that the interpreter takes every character as it is (a host
 // name may hold blanks, quotes, $, ; or a newline) and runs nothing of it.
 // 0, or -1 when it names nothing or does not fit in `size` bytes.
 //   shellWordOfPath: the host path of the file or folder a DOS path names.
 //   shellWordOfName: the host name of an entry of the current directory
-//     (".." and "." as they are), with "./" before a name that begins with
-//     '-', so that no command takes it for an option.
+//     (".." and "." as they are); *leadingDash tells whether that name
+//     begins with '-', where a command would take it for an option.
 //   shellWordOfText: the text itself.
 int shellWordOfPath(const char* path, char* buffer, size_t size);
-int shellWordOfName(const char* name, char* buffer, size_t size);
+int shellWordOfName(const char* name, char* buffer, size_t size, bool* leadingDash);
 int shellWordOfText(const char* text, char* buffer, size_t size);
+// Why the last child that failed did not start (or, for runCommandLine
+// and runBatchFile, did not run).
 RunError lastRunError();
+// Ends the program with `code` as its exit code, the terminal given back.
 [[noreturn]] void exitProgram(int code);
 
 // ---------------------------------------------------------------- life of the process

@@ -215,26 +215,27 @@ TEST_F(Drives, HostPathsOfAFolderLinkedIntoADriveAreFoundThroughTheLink) {
     EXPECT_EQ(currentDirectory(), "INNER");
 }
 
-TEST_F(Drives, SearchPathLooksInTheCurrentDirectoryThenAlongPath) {
+TEST_F(Drives, PathFoldersInTheirDosForm) {
     makeFolder("bin1");
-    makeFolder("bin2");
-    makeFolder("work");
-    makeFile("bin1/tool.cfg");
-    makeFile("bin2/tool.cfg");
-    makeFile("bin2/other.cfg");
-    makeFile("work/other.cfg");
+    makeFolder("bin2/sub");
     std::filesystem::path outside = std::filesystem::temp_directory_path();
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    std::string path = outside.string() + "::" + host("bin1") + ":relative:" + host("bin2");
+    std::string path = outside.string() + "::" + host("bin1") + ":relative:" + host("bin2") + "/./sub/:" + root.string();
     setenv("PATH", path.c_str(), 1);
-    ASSERT_EQ(changeDirectory("WORK"), 0);
-    char found[67];
-    EXPECT_EQ(searchPath("TOOL.CFG", found), 0);
-    EXPECT_STREQ(found, "C:\\BIN1\\TOOL.CFG");
-    EXPECT_EQ(searchPath("other.cfg", found), 0);
-    EXPECT_STREQ(found, "C:\\WORK\\OTHER.CFG");
-    EXPECT_EQ(searchPath("NONE.CFG", found), -1);
-    EXPECT_EQ(searchPath("BIN1", found), -1);  // directories are not found
+    EXPECT_EQ(pathFolderCount(), 6);
+    const char* expected[] = {nullptr, nullptr, "C:\\BIN1", nullptr, "C:\\BIN2\\SUB", "C:\\", nullptr};
+    for (int index = 0; index < 7; ++index) {
+        char folder[67];
+        SCOPED_TRACE(index);
+        if (expected[index] == nullptr) {
+            EXPECT_EQ(pathFolder(index, folder), -1);
+        } else {
+            ASSERT_EQ(pathFolder(index, folder), 0);
+            EXPECT_STREQ(folder, expected[index]);
+        }
+    }
+    unsetenv("PATH");
+    EXPECT_EQ(pathFolderCount(), 0);
     setenv("PATH", savedPath.c_str(), 1);
 }
 

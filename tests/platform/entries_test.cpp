@@ -140,16 +140,3 @@ TEST_F(Entries, RemoveDirectoryTakesEmptyRealDirectoriesOnly) {
     EXPECT_EQ(removeDirectory("TARGET"), 0);
 }
 
-TEST_F(Entries, OnlyARealDirectoryIsOne) {
-    makeFolder("dir");
-    makeFile("file");
-    std::filesystem::create_directory_symlink(host("dir"), host("link"));
-    EXPECT_TRUE(isRealDirectory("DIR"));
-    EXPECT_TRUE(isRealDirectory("C:\\DIR\\"));
-    EXPECT_TRUE(isRealDirectory("C:\\"));
-    EXPECT_FALSE(isRealDirectory("LINK"));
-    EXPECT_FALSE(isRealDirectory("FILE"));
-    EXPECT_FALSE(isRealDirectory("MISSING"));
-    ASSERT_EQ(changeDirectory("LINK"), 0);  // a link may still be entered
-    EXPECT_FALSE(isRealDirectory("..\\LINK"));
-}

@@ -117,7 +117,6 @@ TEST_F(ListedNames, EveryServiceActsOnTheEntryShown) {
     EXPECT_EQ(getByte(stream), 'o');
     closeStream(stream);
     EXPECT_EQ(setAttributes("README.TXT", AttrHidden), AttrHidden);
-    EXPECT_TRUE(isRealDirectory("SRC"));
     ASSERT_EQ(changeDirectory("SRC"), 0);
     EXPECT_EQ(fs::current_path(), host("src"));
     ASSERT_EQ(changeDirectory(".."), 0);

@@ -234,10 +234,11 @@ TEST_F(Processes, AWordForTheShellNamesItsFileAndRunsNothing) {
 
         ASSERT_EQ(changeDirectory("C:\\WORK\\IN"), 0);
         const std::string dosName = path.substr(path.rfind('\\') + 1);
-        ASSERT_EQ(shellWordOfName(dosName.c_str(), word, sizeof word), 0) << name;
+        bool leadingDash;
+        ASSERT_EQ(shellWordOfName(dosName.c_str(), word, sizeof word, &leadingDash), 0) << name;
+        EXPECT_EQ(leadingDash, name[0] == '-') << name;
         EXPECT_EQ(runCommandLine(("printf '%s' " + std::string(word) + " > ../out.txt").c_str()), 0);
-        std::string expected = name[0] == '-' ? std::string("./") + name : std::string(name);
-        EXPECT_EQ(drive.contents("work/out.txt"), expected) << word;
+        EXPECT_EQ(drive.contents("work/out.txt"), name) << word;
         ASSERT_EQ(changeDirectory("C:\\WORK"), 0);
 
         EXPECT_FALSE(drive.exists("work/ran")) << name;
@@ -251,9 +252,10 @@ TEST_F(Processes, WordsOfNamesTextsAndPathsThatCannotBeGiven) {
     drive.folder("work/a");
     EXPECT_EQ(shellWordOfPath("C:\\WORK\\A", word, 5), -1);  // no room
     EXPECT_EQ(shellWordOfPath("Q:\\X.TXT", word, sizeof word), -1);
-    EXPECT_EQ(shellWordOfName("NONE.TXT", word, sizeof word), -1);
-    EXPECT_EQ(shellWordOfName("A\\B", word, sizeof word), -1);  // a name, not a path
-    ASSERT_EQ(shellWordOfName("..", word, sizeof word), 0);
+    bool leadingDash;
+    EXPECT_EQ(shellWordOfName("NONE.TXT", word, sizeof word, &leadingDash), -1);
+    EXPECT_EQ(shellWordOfName("A\\B", word, sizeof word, &leadingDash), -1);  // a name, not a path
+    ASSERT_EQ(shellWordOfName("..", word, sizeof word, &leadingDash), 0);
     EXPECT_STREQ(word, "'..'");
     ASSERT_EQ(shellWordOfText("*.*", word, sizeof word), 0);
     EXPECT_STREQ(word, "'*.*'");

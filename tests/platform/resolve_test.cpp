@@ -197,7 +197,6 @@ TEST_F(Resolve, PathsDosCannotTakeAreRefusedAndChangeNothing) {
         EXPECT_EQ(renamePath("KEEP.TXT", path), -1) << path;
         EXPECT_EQ(makeDirectory(path), -1) << path;
         EXPECT_EQ(removeDirectory(path), -1) << path;
-        EXPECT_FALSE(isRealDirectory(path)) << path;
     }
     EXPECT_EQ(listing("*.*"), (std::vector<std::string>{"KEEP.TXT"}));
     EXPECT_EQ(found("KEEP.TXT").attribute, AttrArchive);

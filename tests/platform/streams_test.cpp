@@ -53,7 +53,6 @@ TEST_F(Streams, WritingCreatesOrEmptiesAndReadingGivesEveryByteBack) {
     Stream* out = openStream("C:\\NEW.BIN", "wb");
     ASSERT_NE(out, nullptr);
     for (char c : bytes) ASSERT_EQ(putByte(static_cast<uint8_t>(c), out), static_cast<uint8_t>(c));
-    EXPECT_FALSE(streamError(out));
     EXPECT_EQ(closeStream(out), 0);
     EXPECT_TRUE(sameBytes(drive.contents("new.bin"), bytes));
 
@@ -63,7 +62,6 @@ TEST_F(Streams, WritingCreatesOrEmptiesAndReadingGivesEveryByteBack) {
     for (int c; (c = getByte(in)) != -1;) back += static_cast<char>(c);
     EXPECT_TRUE(sameBytes(back, bytes));  // 0xFF comes back as 255, not as the end
     EXPECT_TRUE(streamEnd(in));
-    EXPECT_FALSE(streamError(in));
     EXPECT_EQ(closeStream(in), 0);
 }
 
@@ -136,11 +134,8 @@ TEST_F(Streams, ReadingAndWritingTheWrongWayIsAnError) {
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(putByte('x', in), -1);
-    EXPECT_TRUE(streamError(in));
     EXPECT_EQ(getByte(out), -1);
-    EXPECT_TRUE(streamError(out));
-    clearStreamError(out);
-    EXPECT_FALSE(streamError(out));
+    EXPECT_FALSE(streamEnd(out));  // a failure, not the end
     closeStream(in);
     closeStream(out);
     EXPECT_EQ(drive.contents("IN.TXT"), "in");
@@ -193,18 +188,13 @@ TEST_F(FullDevice, AWriteThatFailsSetsTheErrorAndTheCloseReportsIt) {
     size_t accepted = 0;
     while (putByte('x', out) != -1) ++accepted;
     EXPECT_EQ(accepted, 65536u);  // the buffer takes them; its writing fails
-    EXPECT_TRUE(streamError(out));
-    clearStreamError(out);
-    EXPECT_FALSE(streamError(out));
     EXPECT_EQ(putByte('x', out), -1);
-    EXPECT_TRUE(streamError(out));
     EXPECT_EQ(closeStream(out), -1);
 
     Stream* small = openStream("D:\\FULL", "wb");
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(writeRecords("abc", 1, 3, small), 3u);
     EXPECT_EQ(flushStream(small), -1);
-    EXPECT_TRUE(streamError(small));
     EXPECT_EQ(closeStream(small), -1);
 }
 
@@ -241,8 +231,7 @@ bool writeWithRetries(Stream* out, const std::string& bytes, int tries, SizeLimi
         int failures = 0;
         while (putByte(static_cast<uint8_t>(c), out) == -1) {
             if (roomAfterFailure != nullptr) roomAfterFailure->lift();
-            if (!streamError(out) || seekStream(out, -1, SeekCurrent) != 0) return false;
-            clearStreamError(out);
+            if (seekStream(out, -1, SeekCurrent) != 0) return false;
             if (++failures == tries) return false;
         }
     }

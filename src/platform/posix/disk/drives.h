@@ -35,6 +35,11 @@ int setDriveDirectory(int drive, const char* dosDirectory, const char* hostDirec
 // current directory is still the one it stood in instead: that folder.
 // Otherwise null.
 const char* startFolderStoodInFor();
+// The host path of the current directory of the current drive, into
+// `buffer` of `size` bytes. -1 when that directory is no longer where it
+// was (nothing there, or another in its place), the drive is not mapped, or
+// the path does not fit.
+int hostPathOfCurrentDirectory(char* buffer, size_t size);
 // Where a DOS path is resolved from: a path that does not begin with a
 // separator, from the drive's current directory; one that does, from the
 // root, unless its first parts are the DOS form of the drive's current

@@ -72,13 +72,6 @@ int removeDirectory(const char* path) {
     return rmdir(resolved.host) == 0 ? 0 : -1;
 }
 
-bool isRealDirectory(const char* path) {
-    ResolvedPath resolved;
-    struct stat facts;
-    if (resolvePath(path, &resolved) != 0 || !resolved.exists) return false;
-    return lstat(resolved.host, &facts) == 0 && S_ISDIR(facts.st_mode);
-}
-
 int setAttributes(const char* path, uint8_t attribute) {
     ResolvedPath resolved;
     if (resolvePath(path, &resolved) != 0 || !resolved.exists || resolved.dos[0] == '\0')

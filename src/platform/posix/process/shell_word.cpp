@@ -79,13 +79,14 @@ int shellWordOfPath(const char* dosPath, char* buffer, size_t size) {
     return give(quotedHostText(hostPath.data(), hostPath.size()), buffer, size);
 }
 
-int shellWordOfName(const char* name, char* buffer, size_t size) {
+int shellWordOfName(const char* name, char* buffer, size_t size, bool* leadingDash) {
+    *leadingDash = false;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return shellWordOfText(name, buffer, size);
     ResolvedPath resolved;
     if (std::strpbrk(name, "\\/:") != nullptr || resolvePath(name, &resolved) != 0 || !resolved.exists) return -1;
     const char* hostName = std::strrchr(resolved.host, '/') + 1;
-    std::string named = hostName[0] == '-' ? std::string("./") + hostName : std::string(hostName);
-    return give(quotedHostText(named.data(), named.size()), buffer, size);
+    *leadingDash = hostName[0] == '-';
+    return give(quotedHostText(hostName, std::strlen(hostName)), buffer, size);
 }
 
 int shellWordOfText(const char* text, char* buffer, size_t size) {

@@ -17,7 +17,6 @@ struct Stream {
     StreamWindow window;  // first: getByte and putByte find it at the stream's address
     int fd;
     bool writing;
-    bool error;
     bool end;
     // Reading: where the file continues after the window. Writing: where
     // the buffer's first byte goes.
@@ -41,8 +40,7 @@ static_assert(offsetof(Stream, window) == 0, "getByte and putByte take the strea
 // nullptr (the file left open) when there is no memory for it.
 Stream* newStream(int fd, bool writing);
 // Writes the buffer out at the stream's offset. What cannot be written stays
-// at the front of the buffer, to be tried again; -1 and the error indicator
-// set then.
+// at the front of the buffer, to be tried again; -1 then.
 int writeOut(Stream* stream);
 // Where the next byte is read from.
 int64_t readPosition(const Stream* stream);

@@ -76,7 +76,6 @@ Stream* newStream(int fd, bool writing) {
     if (stream == nullptr) return nullptr;
     stream->fd = fd;
     stream->writing = writing;
-    stream->error = false;
     stream->end = false;
     stream->offset = 0;
     stream->folder = -1;
@@ -102,7 +101,6 @@ int writeOut(Stream* stream) {
             size_t left = static_cast<size_t>(to - from);
             std::memmove(stream->buffer, from, left);
             stream->window.writeNext = stream->buffer + left;
-            stream->error = true;
             return -1;
         }
         from += written;
@@ -153,11 +151,7 @@ int flushStream(Stream* stream) {
 }
 
 int refillStream(Stream* stream) {
-    if (stream->writing) {
-        stream->error = true;
-        return -1;
-    }
-    if (stream->end) return -1;
+    if (stream->writing || stream->end) return -1;
     ssize_t got = hostRead(stream->fd, stream->buffer, StreamBufferSize, stream->offset);
     if (got > 0) {
         stream->offset += got;
@@ -166,20 +160,15 @@ int refillStream(Stream* stream) {
         return stream->buffer[0];
     }
     emptyWindow(stream);
-    if (got == 0) {
+    if (got == 0)
         stream->end = true;
-    } else {
-        stream->error = true;
+    else
         stream->offset += 1;
-    }
     return -1;
 }
 
 int drainStream(int byte, Stream* stream) {
-    if (!stream->writing) {
-        stream->error = true;
-        return -1;
-    }
+    if (!stream->writing) return -1;
     int result = writeOut(stream);
     if (stream->window.writeNext < stream->buffer + sizeof stream->buffer) {
         *stream->window.writeNext++ = static_cast<uint8_t>(byte);
@@ -240,7 +229,6 @@ size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream
             stream->end = true;
             break;
         } else {
-            stream->error = true;
             stream->offset += 1;
             break;
         }
@@ -250,20 +238,14 @@ size_t readRecords(void* buffer, size_t recordSize, size_t count, Stream* stream
 
 size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream* stream) {
     if (recordSize == 0 || count > SIZE_MAX / recordSize) return 0;
-    if (!stream->writing) {
-        stream->error = true;
-        return 0;
-    }
+    if (!stream->writing) return 0;
     const uint8_t* from = static_cast<const uint8_t*>(buffer);
     size_t wanted = recordSize * count;
     size_t done = 0;
     while (done < wanted) {
         if (stream->window.writeNext == stream->buffer && wanted - done >= StreamBufferSize) {
             ssize_t written = hostWrite(stream->fd, from + done, smaller(wanted - done, HostMoveMax), stream->offset);
-            if (written <= 0) {
-                stream->error = true;
-                break;
-            }
+            if (written <= 0) break;
             stream->offset += written;
             done += static_cast<size_t>(written);
             noteWritten(stream);
@@ -279,15 +261,10 @@ size_t writeRecords(const void* buffer, size_t recordSize, size_t count, Stream*
     return done / recordSize;
 }
 
-bool streamError(Stream* stream) {
-    return stream->error;
-}
-
 bool streamEnd(Stream* stream) {
     return stream->end;
 }
 
 void clearStreamError(Stream* stream) {
-    stream->error = false;
     stream->end = false;
 }
