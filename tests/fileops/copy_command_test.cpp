@@ -507,12 +507,14 @@ TEST_P(Move, DeletesTheSourceAfterItsQuestion) {
     fileops.deleteGuard = c.guard;
     answerPrompt("D:\\BACKUP");
     if (c.guard) {
-        pushCheck([] {
+        pushCheck([this] {
             EXPECT_EQ(boxRows(),
                       box({"", "      Delete this file ?", "", "        A.TXT", "", "         ( y / n )"}));
             // Over the listing as the copy left it: the source selected in
-            // its colours again.
+            // its colours again, the copy whole beside it.
             EXPECT_EQ(headless::cellAttribute(1, 4), bar(Red));
+            EXPECT_EQ(second.contents("BACKUP/a.txt"), "source");
+            EXPECT_EQ(drive.contents("a.txt"), "source");
         });
     }
     for (uint16_t key : c.answer) pushKey(key);

@@ -70,6 +70,7 @@ TEST_P(MadeDirectories, AreMadeAndTheListingScannedAgain) {
 INSTANTIATE_TEST_SUITE_P(, MadeDirectories,
                          ::testing::Values(MadeCase{"PlainName", "newdir", "newdir", true},
                                            MadeCase{"CapitalsBecomeSmallLetters", "NEWDIR", "newdir", true},
+                                           MadeCase{"MixedCaseAsTyped", "NewDir", "NewDir", true},
                                            MadeCase{"IntoAFolder", "sub\\inner", "sub/inner", false},
                                            MadeCase{"FromTheRoot", "C:\\SUB\\INNER", "sub/inner", false}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +56,9 @@ const ArgumentCase ArgumentCases[] = {
     {"MaskAloneInTheWorkingDirectory", "src", "*.txt", "PATH   :  C:\\SRC\\*.TXT", 0},
     {"MaskThatMatchesNothingFallsBackToAll", "", "src/*.zzz", "PATH   :  C:\\SRC\\*.*", 4},
     {"PathThatDoesNotExistKeepsTheStartDirectory", "src", "nowhere/at/all", "PATH   :  C:\\SRC\\*.*", 4},
+    // What a DOS user types, where no host entry has that name.
+    {"DosPath", "", "c:\\src", "PATH   :  C:\\SRC\\*.*", 4},
+    {"DosDriveWithAMask", "src", "C:*.TXT", "PATH   :  C:\\SRC\\*.TXT", 0},
 };
 
 class StartupArgument : public Startup, public ::testing::WithParamInterface<ArgumentCase> {};
@@ -76,6 +80,16 @@ TEST_P(StartupArgument, SetsPathAndMask) {
 
 INSTANTIATE_TEST_SUITE_P(, StartupArgument, ::testing::ValuesIn(ArgumentCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, DosDriveArgumentListsTheRootOfThatDrive) {
+    fixture::startPlatform("C=" + drive.root() + ",D=" + drive.host("src"), drive.root());
+    pushCheck([] {
+        EXPECT_EQ(pathLine(), "PATH   :  D:\\*.*");
+        EXPECT_EQ(textAt(1, 4, 9), "      LIB");
+    });
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox({"D:"}), 0);
+}
 
 // The deepest directory a path can hold (63 characters after C:\), with a mask.
 TEST_F(Startup, LongestDirectoryWithAMask) {
@@ -242,6 +256,39 @@ TEST_F(LastDirectory, XWritesTheDirectoryShown) {
     pushKey(keys::ascii('X'));
     EXPECT_EQ(viewfixture::runJox(), 0);
     EXPECT_EQ(written(), drive.host("src/lib"));
+}
+
+// Every letter taken, none of them holding the folder the user started in:
+// the start folder is still where Escape sends the shell.
+TEST_F(LastDirectory, EscapeWritesTheStartFolderThatHadNoDosPath) {
+    std::string map;
+    for (char letter = 'A'; letter < 'Z'; ++letter)
+        map += std::string(map.empty() ? "" : ",") + letter + "=" + drive.host("src/lib");
+    fixture::startPlatform(map, drive.host("src"));
+    setenv("JOX_LASTDIR", drive.host("lastdir").c_str(), 1);
+    pushCheck([] { EXPECT_EQ(pathLine(), "PATH   :  C:\\*.*"); });
+    pushKey(keys::Escape);
+    EXPECT_EQ(viewfixture::runJox(), 0);
+    EXPECT_EQ(written(), drive.host("src"));
+}
+
+// SRC made beside src while jox runs: Escape goes back to the src it
+// started in, and X to the src it shows, never into the newcomer.
+TEST_F(LastDirectory, NamesTheDirectoryEnteredWhenAnotherTakesItsName) {
+    for (uint16_t key : {keys::Escape, keys::ascii('x')}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove_all(drive.host("SRC"));
+        startIn(key == keys::Escape ? "src" : "");
+        setenv("JOX_LASTDIR", drive.host("lastdir").c_str(), 1);
+        if (key != keys::Escape) pushKey(keys::Enter);  // into SRC, listed first
+        pushCheck([this] {
+            EXPECT_EQ(pathLine(), "PATH   :  C:\\SRC\\*.*");
+            drive.folder("SRC");
+        });
+        pushKey(key);
+        EXPECT_EQ(viewfixture::runJox(), 0);
+        EXPECT_EQ(written(), drive.host("src"));
+    }
 }
 
 TEST_F(LastDirectory, NothingIsWrittenWithoutTheVariable) {

@@ -1,7 +1,6 @@
-// C and M of the real program in a real terminal: into another folder and
-// onto another drive, the failure box as the terminal shows it, the
-// progress of a copy slowed down to a pace the user can watch, and what a
-// copy leaves when a file size limit or a signal stops it.
+// C of the real program in a real terminal: the progress of a copy slowed
+// down to a pace the user can watch, and what a copy leaves when a file
+// size limit or a signal stops it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -70,65 +69,17 @@ protected:
         EXPECT_EQ(cellAt(34, 13).foreground, Cyan256);
     }
 
-    // C or M on the entry after BACKUP, `name`, the destination typed into
-    // the box.
-    void copySecond(const char* key, const std::string& name, const std::string& destination) {
-        sendKeys(session, {"Down", key});
+    // C on the entry after BACKUP, `name`, the destination typed into the
+    // box.
+    void copySecond(const std::string& name, const std::string& destination) {
+        sendKeys(session, {"Down", "c"});
         ASSERT_TRUE(waitForText(session, "Enter destination of  :")) << captureText(session);
         EXPECT_EQ(textAt(25, 12, 26), "   Enter destination of  :");
         EXPECT_EQ(textAt(25, 14, 9 + name.size()), "         " + name);
         expectBox();
         sendBytes(session, destination + "\r");
     }
-    void copyNotes(const char* key, const std::string& destination) { copySecond(key, "NOTES.TXT", destination); }
 };
-
-TEST_F(CopyKeys, CCopiesIntoAnotherFolderAndOffersItNextTime) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(copyNotes("c", "backup"));
-    ASSERT_TRUE(waitForLine(session, 12, "")) << captureText(session);
-    EXPECT_EQ(contentsOf(folder + "/c/backup/notes.txt"), "notes");
-    EXPECT_EQ(contentsOf(folder + "/c/notes.txt"), "notes");
-    EXPECT_NE(captureText(session).find("FILES  :  2"), std::string::npos) << captureText(session);
-    // The directory part is offered again; Escape takes it as it is.
-    sendKeys(session, {"c"});
-    ASSERT_TRUE(waitForText(session, "Enter destination of  :")) << captureText(session);
-    EXPECT_EQ(textAt(25, 16, 8), "  BACKUP");
-    fs::remove(folder + "/c/backup/notes.txt");
-    sendKeys(session, {"Escape"});
-    ASSERT_TRUE(waitForLine(session, 12, "")) << captureText(session);
-    EXPECT_EQ(contentsOf(folder + "/c/backup/notes.txt"), "notes");
-    quit();
-}
-
-TEST_F(CopyKeys, MMovesOntoAnotherDriveAfterTheQuestion) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(copyNotes("m", "d:\\"));
-    ASSERT_TRUE(waitForText(session, "Delete this file ?")) << captureText(session);
-    EXPECT_EQ(textShownAt(25, 14, "        NOTES.TXT"), "        NOTES.TXT");
-    expectBox();
-    EXPECT_EQ(contentsOf(folder + "/d/notes.txt"), "notes");
-    EXPECT_TRUE(fs::exists(folder + "/c/notes.txt"));
-    sendKeys(session, {"y"});
-    ASSERT_TRUE(waitForText(session, "FILES  :  1")) << captureText(session);
-    EXPECT_FALSE(fs::exists(folder + "/c/notes.txt"));
-    EXPECT_EQ(contentsOf(folder + "/d/notes.txt"), "notes");
-    quit();
-}
-
-TEST_F(CopyKeys, AFailedCopySaysWhyUntilAKey) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(copyNotes("c", "D:\\NODIR\\X.TXT"));
-    ASSERT_TRUE(waitForText(session, "FAILED !")) << captureText(session);
-    EXPECT_EQ(textShownAt(25, 13, "         FAILED !"), "         FAILED !");
-    EXPECT_EQ(textShownAt(25, 15, "    Could not create the"), "    Could not create the");
-    EXPECT_EQ(textShownAt(25, 16, "         destination !"), "         destination !");
-    expectBox();
-    sendKeys(session, {"x"});
-    ASSERT_TRUE(waitForLine(session, 13, "")) << captureText(session);
-    EXPECT_TRUE(fs::is_empty(folder + "/d"));
-    quit();
-}
 
 // The copy's reads are held to 40 MB a second (a control group of the
 // block I/O controller), from a source that is not in the page cache, so
@@ -225,7 +176,7 @@ void replaceNotesWithBig(const std::string& folder, uint64_t size, bool sparse) 
 TEST_F(CopyKeys, ACopyPastTheFileSizeLimitFailsAndLeavesTheOldFile) {
     replaceNotesWithBig(folder, 1 << 20, false);
     ASSERT_NO_FATAL_FAILURE(start({"prlimit", "--fsize=262144", "--"}));
-    ASSERT_NO_FATAL_FAILURE(copySecond("c", "BIG.BIN", "D:\\"));
+    ASSERT_NO_FATAL_FAILURE(copySecond("BIG.BIN", "D:\\"));
     ASSERT_TRUE(waitForText(session, "FAILED !")) << captureText(session);
     EXPECT_EQ(textShownAt(25, 15, "   Too many write errors"), "   Too many write errors");
     EXPECT_EQ(textShownAt(25, 16, "         in  a row !"), "         in  a row !");
@@ -284,7 +235,7 @@ TEST_P(SignalDuringCopy, LeavesNoHiddenFileAndTheOldFileAsItWas) {
     ASSERT_NO_FATAL_FAILURE(start({"prlimit", "--core=0", "--"}));
     int pid = programPid(session);
     ASSERT_GT(pid, 0);
-    ASSERT_NO_FATAL_FAILURE(copySecond("c", "BIG.BIN", "D:\\"));
+    ASSERT_NO_FATAL_FAILURE(copySecond("BIG.BIN", "D:\\"));
     ASSERT_TRUE(made.waitFor(".jox-", 10000)) << captureText(session);
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
     std::vector<std::string> during = namesIn(folder + "/d");

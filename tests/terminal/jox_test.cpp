@@ -1,13 +1,12 @@
-// The real program in a real terminal: the first screen in a folder, moving
-// into a folder and back, where the shell is sent after Escape and X, the
-// terminal given back (with or without an alternate screen), pastes and
-// typed-ahead keys, and terminals and settings it cannot start with.
+// The real program in a real terminal: the first screen in a folder, the
+// terminal given back (with or without an alternate screen), resizes, a
+// last-directory file no one reads, pastes and typed-ahead keys, and
+// terminals and settings it cannot start with.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,29 +27,25 @@ constexpr int Cyan256 = 37;
 
 class Jox : public fixture::JoxTerminalTest {
 protected:
-    // Set before start: TERM in the pane, more of the environment, and the
-    // program's arguments.
+    // Set before start: TERM in the pane and more of the environment.
     std::string term = "tmux-256color";
     std::vector<std::pair<std::string, std::string>> environment;
-    std::vector<std::string> arguments;
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(JoxTerminalTest::SetUp());
         // Entries list in the order they were made, told apart by birth
         // times of a few milliseconds' grain: a pause between them keeps it.
         auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(12)); };
-        fs::create_directories(folder + "/tools/bin");
+        fs::create_directory(folder + "/tools");
         pause();
         for (const char* name : {"alpha.txt", "beta.txt"}) {
             std::ofstream(folder + "/" + name) << "x";
             pause();
         }
-        std::ofstream(folder + "/tools/readme") << "hello";
     }
 
     void start(int width = 80, int height = 25) {
         TmuxStart how = joxIn("C=" + folder, folder);
-        how.command.insert(how.command.end(), arguments.begin(), arguments.end());
         how.environment.push_back({"JOX_LASTDIR", lastDirectoryFile()});
         how.environment.insert(how.environment.end(), environment.begin(), environment.end());
         how.term = term;
@@ -156,85 +151,6 @@ TEST_F(Jox, FirstScreenIsTheFirstThingTheTerminalShows) {
     EXPECT_EQ(output.find("PATH   :", header + 1), std::string::npos) << "the header painted twice";
     sendKeys(session, {"Escape"});
     expectTerminalGivenBack(0);
-}
-
-TEST_F(Jox, IntoAFolderAndBackFindsTheSelectionWhereItWas) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
-    sendKeys(session, {"Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\*.*")) << captureText(session);
-    sendKeys(session, {"Down", "Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\BIN\\*.*")) << captureText(session);
-    sendKeys(session, {"Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\*.*")) << captureText(session);
-    EXPECT_TRUE(waitForBar(5)) << captureText(session);  // BIN, the folder it came from
-    sendKeys(session, {"Up", "Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\*.*")) << captureText(session);
-    EXPECT_TRUE(waitForBar(4));
-    sendKeys(session, {"Down"});
-    EXPECT_TRUE(waitForBar(5));
-    EXPECT_FALSE(barOn(4));
-    sendKeys(session, {"Escape"});
-    expectTerminalGivenBack(0);
-}
-
-TEST_F(Jox, EscapeSendsTheShellBackToTheStartDirectory) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
-    sendKeys(session, {"Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\*.*"));
-    sendKeys(session, {"Escape"});
-    expectTerminalGivenBack(0);
-    EXPECT_EQ(lastDirectory(), folder);
-}
-
-TEST_F(Jox, XSendsTheShellToTheDirectoryShown) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(waitForText(session, "FILES  :  3"));
-    sendKeys(session, {"Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\*.*"));
-    sendKeys(session, {"Down", "Enter"});
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\TOOLS\\BIN\\*.*"));
-    sendKeys(session, {"x"});
-    expectTerminalGivenBack(0);
-    EXPECT_EQ(lastDirectory(), folder + "/tools/bin");
-}
-
-TEST_F(Jox, StartArgumentInDosFormIsTheDosPathItNames) {
-    environment = {{"JOX_DRIVES", "C=" + folder + ",D=" + folder + "/tools" + configuration.driveEntry()}};
-    struct ArgumentCase {
-        const char* argument;
-        const char* header;
-    } cases[] = {
-        {"D:", "  PATH   :  D:\\*.*"},
-        {"c:\\tools", "  PATH   :  C:\\TOOLS\\*.*"},
-        {"C:*.TXT", "  PATH   :  C:\\*.TXT"},
-    };
-    for (const ArgumentCase& c : cases) {
-        SCOPED_TRACE(c.argument);
-        arguments = {c.argument};
-        ASSERT_NO_FATAL_FAILURE(start());
-        EXPECT_TRUE(waitForText(session, "FILES  :")) << captureText(session);
-        EXPECT_EQ(captureLines(session)[0].substr(0, std::strlen(c.header) + 2), std::string(c.header) + "  ")
-            << captureText(session);
-        sendKeys(session, {"Escape"});
-        expectTerminalGivenBack(0);
-        stopTmux(&session);
-    }
-}
-
-TEST_F(Jox, EscapeSendsTheShellBackWhereTheStartFolderHadNoDosPath) {
-    // Every letter taken, none of them holding the folder the user is in
-    // (Z holds the user's configuration).
-    std::string map;
-    for (char letter = 'A'; letter < 'Z'; ++letter)
-        map += std::string(map.empty() ? "" : ",") + letter + "=" + folder + "/tools";
-    environment = {{"JOX_DRIVES", map + configuration.driveEntry()}};
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(waitForText(session, "PATH   :  C:\\*.*")) << captureText(session);
-    sendKeys(session, {"Escape"});
-    expectTerminalGivenBack(0);
-    EXPECT_EQ(lastDirectory(), folder);
 }
 
 TEST_F(Jox, LastDirectoryThatIsAFifoDoesNotHoldUpTheExit) {

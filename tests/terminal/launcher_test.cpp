@@ -2,8 +2,8 @@
 // the terminal to the child in its normal state and takes it back whole
 // (also from a child that leaves it raw or on the alternate screen, or with
 // modes on, or with replies to its questions on their way), the pause on
-// the child's screen, Ctrl+C for the child alone, and the command editor on
-// screen with the file it saves.
+// the child's screen, Ctrl+C for the child alone, and a save of the
+// commands past the file size limit.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -24,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int Blue256 = 19;
 
 using hostfiles::contentsOf;
 
@@ -242,33 +240,6 @@ TEST_F(Launcher, CtrlCEndsTheChildAndNotTheProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
     sendKeys(session, {"q"});
     expectListingBack();
-    expectTerminalGivenBack();
-}
-
-TEST_F(Launcher, TheEditorSavesWhatWasTypedByteForByte) {
-    const std::string before = tableWith({{1, "dir", 'y', 'n'}});
-    ASSERT_NO_FATAL_FAILURE(start(before));
-    sendKeys(session, {"Tab"});
-    ASSERT_TRUE(waitForText(session, "Use arrow keys to move, press enter to edit, and hit escape to exit."));
-    ASSERT_TRUE(waitForText(session, "Change the command to be executed."));
-    std::vector<std::vector<TerminalCell>> cells = captureCells(session);
-    ASSERT_GE(cells.size(), 3u);
-    EXPECT_EQ(cells[2][8].background, Blue256) << "slot 0 selected";
-    EXPECT_NE(captureLines(session)[3].find("dir"), std::string::npos) << captureText(session);
-
-    sendKeys(session, {"Enter"});
-    sendBytes(session, "echo saved");
-    sendKeys(session, {"Enter", "Right", "Enter", "y", "Enter", "Escape"});
-    ASSERT_TRUE(waitForText(session, "Save configuration ?")) << captureText(session);
-    sendKeys(session, {"y"});
-    expectListingBack();
-
-    std::string expected = before;
-    expected.replace(0, 10, "echo saved");
-    expected[66] = 'y';
-    std::string saved = contentsOf(configuration.file());
-    EXPECT_EQ(saved.size(), fixture::ConfigurationBytes);
-    EXPECT_EQ(saved, expected);
     expectTerminalGivenBack();
 }
 
