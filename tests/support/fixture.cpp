@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,14 +113,22 @@ std::string TempFolder::contents(const std::string& relative) const {
 }
 
 void nextTick() {
-    // The file system stamps a new entry from the coarse clock (or later).
-    auto coarseNow = [] {
-        timespec now;
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        return now.tv_sec * int64_t{1000000000} + now.tv_nsec;
+    // The file system stamps a new entry from its own clock, which may run
+    // ahead of any clock a test can read (other processes' questions about
+    // times make it finer for a moment): so ask it, with entries of its own,
+    // until it stamps one later than one stamped after all that came before.
+    std::string probe = (fs::temp_directory_path() / ("jox-tick-" + std::to_string(getpid()))).string();
+    auto stamp = [&probe] {
+        make(probe, false, "");
+        int64_t birth = birthTime(probe);
+        fs::remove(probe);
+        return birth;
     };
-    int64_t past = std::max(lastBirth, coarseNow());
-    while (coarseNow() <= past) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    int64_t past = std::max(lastBirth, stamp());
+    if (past == INT64_MAX) return;  // no birth times here: nothing to wait for
+    int64_t now;
+    while ((now = stamp()) <= past) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    lastBirth = now;
 }
 
 void startPlatform(const std::string& drives, const std::string& hostFolder, size_t heapBudget) {
