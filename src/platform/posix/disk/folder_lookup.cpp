@@ -121,6 +121,15 @@ bool sameEntry(const struct statx& a, const struct statx& b) {
            a.stx_dev_minor == b.stx_dev_minor;
 }
 
+// Whether asking a folder every spelling by case of a name with this many
+// letters costs fewer calls than reading its names, a few blocks a read: so
+// a big folder is asked the spellings of a short name.
+bool spellingsCostLess(const struct stat& folder, size_t letters) {
+    if (letters > MostProbedLetters) return false;
+    uint64_t reads = 2 + static_cast<uint64_t>(folder.st_size) / 4096;
+    return (uint64_t{1} << letters) < reads;
+}
+
 // The spellings of an 8.3 name of its own (`upper`) that can settle it
 // without the folder's names: in upper case, which holds the name wherever
 // it is an entry (the spelling in lower case then tells a file system
@@ -322,7 +331,15 @@ void weighName(const char* name, void* context) {
 // upper case is the only twin that a name with one letter can have. The
 // other spelling asked tells twins from one entry under two spellings (a
 // file system without case, or two links), which the names settle.
-Claim ownNameClaim(int folder, const char* hostName, const Contest& contest) {
+Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
+    FoundSpelling holder{};
+    Spellings spellings = probeSpellings(folder, text, length, &holder);
+    if (spellings == Spellings::Unknown || spellings == Spellings::None) return Claim::Unknown;
+    return std::strcmp(holder.hostName, hostName) == 0 ? Claim::Holds : Claim::Contested;
+}
+
+Claim ownNameClaim(int folder, const char* hostName, const Contest& contest, struct stat* facts,
+                   bool* factsKnown) {
     constexpr unsigned Wanted = STATX_INO;
     struct statx mine, other;
     if (statx(folder, hostName, AT_SYMLINK_NOFOLLOW, Wanted, &mine) != 0)
@@ -337,7 +354,10 @@ Claim ownNameClaim(int folder, const char* hostName, const Contest& contest) {
     spellingByCase(text, length, exactUpper, otherName);
     if (statx(folder, otherName, AT_SYMLINK_NOFOLLOW, Wanted, &other) != 0) {
         if (errno != ENOENT) return Claim::Unknown;
-        return exactUpper || letters == 1 ? Claim::Holds : Claim::Unknown;
+        if (exactUpper || letters == 1) return Claim::Holds;
+        *factsKnown = fstat(folder, facts) == 0;
+        if (*factsKnown && spellingsCostLess(*facts, letters)) return spelledClaim(folder, hostName, text, length);
+        return Claim::Unknown;
     }
     if (sameEntry(mine, other)) return Claim::Unknown;
     return exactUpper ? Claim::Holds : Claim::Contested;
@@ -381,11 +401,20 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         bool readable;
         int folder = openForLookup(hostDirectory, &readable);
         if (folder < 0) return -1;
+        struct stat facts;
+        const struct stat* known = nullptr;
         if (aliasShaped && onlyItsOwnName(target, length)) {
             FoundSpelling found{};
-            // Where the names cannot be read, every spelling is asked.
+            // Where the names cannot be read, or cost more, every spelling is asked.
             Spellings spellings = readable ? likelySpellings(folder, target, length, &found)
                                            : probeSpellings(folder, target, length, &found);
+            if (spellings == Spellings::Unknown && readable && fstat(folder, &facts) == 0) {
+                known = &facts;
+                if (spellingsCostLess(facts, lettersIn(target, length))) {
+                    found = FoundSpelling{};
+                    spellings = probeSpellings(folder, target, length, &found);
+                }
+            }
             if (spellings != Spellings::Unknown) {
                 close(folder);
                 if (spellings == Spellings::None) return 0;
@@ -399,7 +428,7 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
             close(folder);
             return found;
         }
-        if (visitFolderNames(hostDirectory, folder, sightName, &sighting) != 0) return -1;
+        if (visitFolderNames(hostDirectory, folder, known, sightName, &sighting) != 0) return -1;
     }
     const NameSightings& seen = sighting.seen;
 
@@ -442,7 +471,9 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         bool readable;
         int folder = openForLookup(hostDirectory, &readable);
         if (folder < 0) return -1;
-        Claim claim = readable ? ownNameClaim(folder, hostName, contest)
+        struct stat facts;
+        bool factsKnown = false;
+        Claim claim = readable ? ownNameClaim(folder, hostName, contest, &facts, &factsKnown)
                                : unlistedClaim(folder, hostName, &contest);
         if (claim != Claim::Unknown) close(folder);
         if (claim == Claim::Absent) return -1;
@@ -453,7 +484,7 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         contest.present = claim == Claim::Contested;
         contest.contested = claim == Claim::Contested;
         if (claim == Claim::Unknown &&
-            visitFolderNames(hostDirectory, folder, weighName, &contest) != 0)
+            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) != 0)
             return -1;
     }
     if (!contest.present) return -1;

@@ -16,9 +16,10 @@
 
 namespace {
 
-// The names of a folder of some hundreds of entries; a bigger one is read
-// each time.
-constexpr size_t KeptBytes = 64 * 1024;
+// The names of a few folders of some hundreds of entries each, enough for
+// the folders along a path resolved twice; a bigger one is read each time.
+constexpr int KeptFolders = 4;
+constexpr size_t KeptBytes = 32 * 1024;
 // A tick of the file system's clock, with room to spare (whole seconds
 // where the folder's times have no fraction).
 constexpr int64_t TickNanoseconds = 20'000'000;
@@ -31,7 +32,15 @@ struct KeptFolder {
     size_t bytes;
 };
 
-KeptFolder kept;
+KeptFolder kept[KeptFolders];
+alignas(8) char readBuffer[32 * 1024];
+int nextKept;  // the one to take for the next folder read
+
+KeptFolder* keptFor(const char* hostDirectory) {
+    for (KeptFolder& folder : kept)
+        if (folder.path[0] != '\0' && std::strcmp(hostDirectory, folder.path) == 0) return &folder;
+    return nullptr;
+}
 
 // The file system the clock was asked about last, and its answer.
 struct {
@@ -83,43 +92,52 @@ bool keepsLocalTime(int descriptor) {
 }
 
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context) {
-    if (kept.path[0] == '\0' || std::strcmp(hostDirectory, kept.path) != 0) return false;
+    KeptFolder* folder = keptFor(hostDirectory);
+    if (folder == nullptr) return false;
     struct stat now;
-    if (stat(hostDirectory, &now) != 0 || now.st_dev != kept.facts.st_dev ||
-        now.st_ino != kept.facts.st_ino || !sameChangeTimes(now, kept.facts)) {
-        kept.path[0] = '\0';
+    if (stat(hostDirectory, &now) != 0 || now.st_dev != folder->facts.st_dev ||
+        now.st_ino != folder->facts.st_ino || !sameChangeTimes(now, folder->facts)) {
+        folder->path[0] = '\0';
         return false;
     }
-    for (const char* name = kept.names; name < kept.names + kept.bytes; name += std::strlen(name) + 1)
+    for (const char* name = folder->names; name < folder->names + folder->bytes; name += std::strlen(name) + 1)
         visit(name, context);
     return true;
 }
 
-int visitFolderNames(const char* hostDirectory, int descriptor, NameVisitor visit, void* context) {
-    kept.path[0] = '\0';
+int visitFolderNames(const char* hostDirectory, int descriptor, const struct stat* known,
+                     NameVisitor visit, void* context) {
+    KeptFolder* slot = keptFor(hostDirectory);
+    if (slot == nullptr) {
+        slot = &kept[nextKept];
+        nextKept = (nextKept + 1) % KeptFolders;
+    }
+    slot->path[0] = '\0';
     struct stat facts;
+    if (known != nullptr) facts = *known;
     size_t pathLength = std::strlen(hostDirectory);
-    bool keep = pathLength < sizeof kept.path && fstat(descriptor, &facts) == 0 && settledNow(facts) &&
-                localClockOf(descriptor, facts.st_dev);
-    DIR* folder = fdopendir(descriptor);
-    if (folder == nullptr) {
-        close(descriptor);
-        return -1;
-    }
+    bool keep = pathLength < sizeof slot->path && (known != nullptr || fstat(descriptor, &facts) == 0) &&
+                settledNow(facts) && localClockOf(descriptor, facts.st_dev);
     size_t bytes = 0;
-    while (const dirent* entry = readdir(folder)) {
-        if (isDotEntry(entry->d_name)) continue;
-        visit(entry->d_name, context);
-        size_t size = std::strlen(entry->d_name) + 1;
-        keep = keep && bytes + size <= sizeof kept.names;
-        if (keep) std::memcpy(kept.names + bytes, entry->d_name, size);
-        bytes += size;
+    ssize_t got;
+    while ((got = getdents64(descriptor, readBuffer, sizeof readBuffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const dirent64* entry = reinterpret_cast<const dirent64*>(readBuffer + at);
+            at += entry->d_reclen;
+            if (isDotEntry(entry->d_name)) continue;
+            visit(entry->d_name, context);
+            size_t size = std::strlen(entry->d_name) + 1;
+            keep = keep && bytes + size <= sizeof slot->names;
+            if (keep) std::memcpy(slot->names + bytes, entry->d_name, size);
+            bytes += size;
+        }
     }
-    closedir(folder);
+    close(descriptor);
+    if (got < 0) return -1;
     if (keep) {
-        std::memcpy(kept.path, hostDirectory, pathLength + 1);
-        kept.facts = facts;
-        kept.bytes = bytes;
+        std::memcpy(slot->path, hostDirectory, pathLength + 1);
+        slot->facts = facts;
+        slot->bytes = bytes;
     }
     return 0;
 }

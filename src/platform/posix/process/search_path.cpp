@@ -43,14 +43,16 @@ bool foundFile(const char* dosPath, char* buffer, Wanted wanted, bool* passedOve
     return true;
 }
 
-// The DOS form of a PATH folder followed by the name, or false.
+// The DOS form of a PATH folder followed by the name, or false (as for a
+// folder that does not hold the name).
 bool pathCandidate(const char* folder, size_t length, const char* name, char* candidate) {
     char hostFolder[HostPathMax], normal[HostPathMax], rest[HostPathMax];
     char dos[DosPathMax + 1], host[HostPathMax];
     if (length == 0 || length >= sizeof hostFolder || folder[0] != '/') return false;
     std::memcpy(hostFolder, folder, length);
     hostFolder[length] = '\0';
-    if (normalizeHostPath(hostFolder, normal, sizeof normal) != 0) return false;
+    if (normalizeHostPath(hostFolder, normal, sizeof normal) != 0 || !hostFolderHolds(normal, name))
+        return false;
     int drive = driveHolding(normal, rest, sizeof rest);
     if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
         return false;
