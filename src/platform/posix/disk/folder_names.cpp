@@ -18,8 +18,8 @@ namespace {
 
 // The names of a few folders of some hundreds of entries each, enough for
 // the folders along a path resolved twice; a bigger one is read each time.
-constexpr int KeptFolders = 4;
-constexpr size_t KeptBytes = 32 * 1024;
+constexpr int KeptFolders = 8;
+constexpr size_t KeptBytes = 16 * 1024;
 // A tick of the file system's clock, with room to spare (whole seconds
 // where the folder's times have no fraction).
 constexpr int64_t TickNanoseconds = 20'000'000;
