@@ -2,11 +2,15 @@
 // where those cannot settle it: every spelling of a name still finds the
 // entry a listing shows under it, case twins hold their names as ever, and
 // names kept from one read never outlive a change another program makes.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "disk_fixture.h"
 
@@ -39,6 +43,27 @@ protected:
         return findFirst(path.c_str(), 0xFF, &record) == 0 ? static_cast<long>(record.size) : -1;
     }
 
+    // The size of the oldest entry of the box as the file system has it
+    // (birth time, then inode): in one tick of its clock, or when another
+    // thread asked for a time, an entry made later may be born no later.
+    long oldestInBox(const std::vector<std::string>& names) const {
+        long oldest = -1;
+        struct statx best {};
+        for (size_t i = 0; i < names.size(); ++i) {
+            struct statx facts;
+            if (statx(AT_FDCWD, host("box/" + names[i]).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &facts) != 0)
+                continue;
+            auto key = [](const struct statx& f) {
+                return std::tuple(f.stx_btime.tv_sec, f.stx_btime.tv_nsec, f.stx_ino);
+            };
+            if (oldest < 0 || key(facts) < key(best)) {
+                best = facts;
+                oldest = static_cast<long>(i + 1);
+            }
+        }
+        return oldest;
+    }
+
     // Each name a listing of BOX shows, with the size of its entry.
     static std::map<std::string, long> listedInBox() {
         std::map<std::string, long> names;
@@ -51,16 +76,17 @@ protected:
 };
 
 TEST_F(FolderLookup, EverySpellingReachesTheEntryTheListingShowsUnderIt) {
+    constexpr long Oldest = 0;
     struct Case {
         std::vector<std::string> names;
         std::string typed;
-        long reaches;  // the size of the entry, -1 for none
+        long reaches;  // the size of the entry, -1 for none, or the oldest's
     };
     const Case cases[] = {
         {{"readme.txt", "README.TXT", "ReadMe.txt"}, "README.TXT", 2},  // upper case holds it
         {{"readme.txt", "README.TXT", "ReadMe.txt"}, "readme.txt", 2},
-        {{"ReadMe.txt", "readme.txt"}, "README.TXT", 1},  // else the oldest
-        {{"readme.txt", "ReadMe.txt"}, "README.TXT", 1},
+        {{"ReadMe.txt", "readme.txt"}, "README.TXT", Oldest},  // else the oldest
+        {{"readme.txt", "ReadMe.txt"}, "README.TXT", Oldest},
         {{"other.txt", "ReAdMe.TxT"}, "README.TXT", 2},  // its only spelling
         {{"ReAdMe.TxT"}, "readme.txt", 1},
         {{"Makefile"}, "MAKEFILE", 1},
@@ -72,13 +98,14 @@ TEST_F(FolderLookup, EverySpellingReachesTheEntryTheListingShowsUnderIt) {
     };
     for (const Case& c : cases) {
         makeBox(c.names);
+        long reaches = c.reaches == Oldest ? oldestInBox(c.names) : c.reaches;
         std::string label = c.typed + " among " + c.names.front() + " and " +
                             std::to_string(c.names.size() - 1) + " more";
         // Right after the changes the names are read each time; once the
         // folder has settled, the second lookup takes the names the first kept.
         for (bool settled : {false, true, true}) {
             if (settled) letSettle();
-            EXPECT_EQ(reached(c.typed), c.reaches) << label << (settled ? ", settled" : "");
+            EXPECT_EQ(reached(c.typed), reaches) << label << (settled ? ", settled" : "");
             for (const auto& [name, size] : listedInBox())
                 EXPECT_EQ(reached(name), size) << name << " in the box of " << label;
         }

@@ -1,6 +1,5 @@
 #include "platform/posix/disk/folder_lookup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -286,7 +285,6 @@ int unlistedComponent(int names, const char* dosName, size_t length, ComponentMa
     return result;
 }
 
-
 // Whether a host name holds the alias it claims first, as far as a few
 // questions tell: Absent, Holds, Contested (another entry may take it), or
 // Unknown where only the folder's names can tell.
@@ -330,7 +328,9 @@ void weighName(const char* name, void* context) {
 // takes it: the one in upper case always keeps it, and the spelling in
 // upper case is the only twin that a name with one letter can have. The
 // other spelling asked tells twins from one entry under two spellings (a
-// file system without case, or two links), which the names settle.
+// file system without case, or two links), which the names settle. Where
+// a twin in mixed case may be older, a big folder is asked every spelling
+// (`facts` then holds the folder's status, for the read that may follow).
 Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
     FoundSpelling holder{};
     Spellings spellings = probeSpellings(folder, text, length, &holder);

@@ -51,10 +51,10 @@ bool pathCandidate(const char* folder, size_t length, const char* name, char* ca
     if (length == 0 || length >= sizeof hostFolder || folder[0] != '/') return false;
     std::memcpy(hostFolder, folder, length);
     hostFolder[length] = '\0';
-    if (normalizeHostPath(hostFolder, normal, sizeof normal) != 0 || !hostFolderHolds(normal, name))
-        return false;
+    if (normalizeHostPath(hostFolder, normal, sizeof normal) != 0) return false;
     int drive = driveHolding(normal, rest, sizeof rest);
-    if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
+    if (drive < 0 || !hostFolderHolds(normal, name) ||
+        dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
         return false;
     size_t dosLength = std::strlen(dos);
     if (3 + dosLength + 1 + std::strlen(name) > DosPathMax) return false;
