@@ -48,3 +48,32 @@ TEST_F(UnreadableFolder, ListsItsDotsAndLetsTheUserThroughToWhatIsInside) {
     if (code == Skipped) GTEST_SKIP() << "cannot become a user who may not read the folder";
     EXPECT_EQ(code, 0) << "checks that failed";
 }
+
+TEST_F(UnreadableFolder, ANameInsideIsFoundInWhateverCaseItHas) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    makeFolder("locked");
+    // Each file's size tells which one a name reached.
+    const std::pair<const char*, const char*> names[] = {
+        {"ReAdMe.TxT", "README.TXT"}, {"notes.txt", nullptr}, {"NOTES.TXT", "NOTES.TXT"},
+        {"Mixed.Dat", "MIXED.DAT"},   {"a", "A"},
+    };
+    for (size_t i = 0; i < std::size(names); ++i) makeFile(std::string("locked/") + names[i].first, std::string(i + 1, 'x'));
+    std::filesystem::permissions(root, std::filesystem::perms(0755));
+    std::filesystem::permissions(host("locked"), std::filesystem::perms(0711));
+    int code = inChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return Skipped;
+        if (access(host("locked").c_str(), R_OK) == 0) return Skipped;
+        startDrives();
+        int failures = 0;
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (names[i].second == nullptr) continue;
+            FindRecord record;
+            std::string path = std::string("LOCKED\\") + names[i].second;
+            failures += findFirst(path.c_str(), 0xFF, &record) == 0 && record.size == i + 1 ? 0 : 1;
+        }
+        return failures;
+    });
+    std::filesystem::permissions(host("locked"), std::filesystem::perms(0755));
+    if (code == Skipped) GTEST_SKIP() << "cannot become a user who may not read the folder";
+    EXPECT_EQ(code, 0) << "names that did not reach their file";
+}

@@ -1,6 +1,5 @@
 #include "platform/posix/disk/folder_lookup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/disk/folder_names.h"
 #include "platform/posix/disk/folder_scan.h"
 
 namespace {
@@ -97,6 +97,69 @@ Spellings probeSpellings(int folder, const char* upper, size_t length, FoundSpel
     return count == 0 ? Spellings::None : count == 1 ? Spellings::One : Spellings::Several;
 }
 
+// `upper` (code page 437) as a host name, in lower case where `lower`.
+void spellingByCase(const char* upper, size_t length, bool lower, char* name) {
+    size_t nameLength = 0;
+    for (size_t i = 0; i < length; ++i) {
+        uint8_t c = static_cast<uint8_t>(upper[i]);
+        nameLength += utf8FromCp437(lower ? dosLower(c) : c, name + nameLength);
+    }
+    name[nameLength] = '\0';
+}
+
+// The characters of `upper` (code page 437) that have a lower case.
+size_t lettersIn(const char* upper, size_t length) {
+    size_t letters = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (dosLower(static_cast<uint8_t>(upper[i])) != static_cast<uint8_t>(upper[i])) ++letters;
+    return letters;
+}
+
+bool sameEntry(const struct statx& a, const struct statx& b) {
+    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
+           a.stx_dev_minor == b.stx_dev_minor;
+}
+
+// Whether asking a folder every spelling by case of a name with this many
+// letters costs fewer calls than reading its names, a few blocks a read: so
+// a big folder is asked the spellings of a short name.
+bool spellingsCostLess(const struct stat& folder, size_t letters) {
+    if (letters > MostProbedLetters) return false;
+    uint64_t reads = 2 + static_cast<uint64_t>(folder.st_size) / 4096;
+    return (uint64_t{1} << letters) < reads;
+}
+
+// The spellings of an 8.3 name of its own (`upper`) that can settle it
+// without the folder's names: in upper case, which holds the name wherever
+// it is an entry (the spelling in lower case then tells a file system
+// without case, where both are the one entry); and where the name has a
+// single letter, in lower case, its only other spelling. Any other name
+// found in lower or mixed case may have an older twin in another mixed
+// case, which only the folder's names show: Unknown.
+Spellings likelySpellings(int folder, const char* upper, size_t length, FoundSpelling* found) {
+    size_t letters = lettersIn(upper, length);
+    char upperName[256], lowerName[256];
+    spellingByCase(upper, length, false, upperName);
+    spellingByCase(upper, length, true, lowerName);
+    constexpr unsigned Wanted = STATX_INO;
+    struct statx facts, lowerFacts;
+    if (statx(folder, upperName, AT_SYMLINK_NOFOLLOW, Wanted, &facts) == 0) {
+        copyHostName(found->hostName, upperName);
+        found->upperCase = true;
+        if (letters == 0) return Spellings::One;
+        if (statx(folder, lowerName, AT_SYMLINK_NOFOLLOW, Wanted, &lowerFacts) != 0)
+            return errno == ENOENT ? Spellings::One : Spellings::Unknown;
+        return sameEntry(facts, lowerFacts) ? Spellings::Unknown : Spellings::Several;
+    }
+    if (errno != ENOENT) return Spellings::Unknown;
+    if (letters == 0) return Spellings::None;
+    if (letters > 1) return Spellings::Unknown;
+    if (statx(folder, lowerName, AT_SYMLINK_NOFOLLOW, Wanted, &lowerFacts) != 0)
+        return errno == ENOENT ? Spellings::None : Spellings::Unknown;
+    copyHostName(found->hostName, lowerName);
+    return Spellings::One;
+}
+
 // Whether only a host name that is this very 8.3 name (`upper`, code page
 // 437) can hold it: no generated alias is without a '~', and a device name
 // is never a name of its own.
@@ -160,6 +223,29 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
     }
 }
 
+struct Sighting {
+    const char* target;
+    size_t targetLength;
+    bool aliasShaped;
+    Alias targetAlias;
+    NameSightings seen;
+};
+
+void sightName(const char* name, void* context) {
+    Sighting* sighting = static_cast<Sighting*>(context);
+    lookAtEntry(name, sighting->target, sighting->targetLength, sighting->aliasShaped,
+                sighting->targetAlias, &sighting->seen);
+}
+
+// Opens a folder to read its names (*readable) or, where it may be entered
+// but not read, to ask it about names: a descriptor, or -1.
+int openForLookup(const char* hostDirectory, bool* readable) {
+    int folder = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *readable = folder >= 0;
+    if (folder < 0 && errno == EACCES) folder = folderForNames(hostDirectory);
+    return folder;
+}
+
 // 1 and the host name holding the alias, 0 none, -1 unreadable folder.
 int settledHolderOf(const char* hostDirectory, const Alias& alias, char* hostName) {
     FolderScan scan;
@@ -178,10 +264,7 @@ int settledHolderOf(const char* hostDirectory, const Alias& alias, char* hostNam
 // or in lower case where it was all upper case (as a new entry would be
 // named), if there is such a host entry. Its alias is the first it claims;
 // what else the folder holds cannot be known.
-int unlistedComponent(const char* hostDirectory, const char* dosName, size_t length,
-                      ComponentMatch* match) {
-    int names = folderForNames(hostDirectory);
-    if (names < 0) return -1;
+int unlistedComponent(int names, const char* dosName, size_t length, ComponentMatch* match) {
     char asGiven[256];
     size_t givenLength = 0;
     for (size_t i = 0; i < length && givenLength + 3 < sizeof asGiven; ++i)
@@ -199,8 +282,102 @@ int unlistedComponent(const char* hostDirectory, const char* dosName, size_t len
         result = 1;
         break;
     }
-    close(names);
     return result;
+}
+
+// Whether a host name holds the alias it claims first, as far as a few
+// questions tell: Absent, Holds, Contested (another entry may take it), or
+// Unknown where only the folder's names can tell.
+enum class Claim { Absent, Holds, Contested, Unknown };
+
+// The host name, its alias and what the folder's names say of them.
+struct Contest {
+    const char* hostName;
+    Alias mine;
+    uint8_t myFlags;
+    bool present;
+    bool contested;
+};
+
+void weighName(const char* name, void* context) {
+    Contest* contest = static_cast<Contest*>(context);
+    if (std::strcmp(name, contest->hostName) == 0) {
+        contest->present = true;
+        return;
+    }
+    const Alias& mine = contest->mine;
+    Alias theirs;
+    uint8_t flags = firstAliasOf(name, std::strlen(name), &theirs);
+    bool theyOwn = flags & ClaimsOwnName;
+    if (contest->myFlags & ClaimsOwnName) {
+        // An upper-case name always keeps itself; otherwise a twin may win.
+        contest->contested = contest->contested ||
+                             (theyOwn && !(contest->myFlags & IsExactUpperCase) && sameAlias(theirs, mine));
+        return;
+    }
+    // A name that is this alias by itself takes it first; another whose
+    // tries may come to it may be older.
+    if (theyOwn && sameAlias(theirs, mine)) contest->contested = true;
+    if (theyOwn) twinFallbackAlias(&theirs);
+    contest->contested = contest->contested ||
+                         (theirs.text[0] == mine.text[0] &&
+                          mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
+}
+
+// A host name that is an 8.3 name of its own holds it unless a case twin
+// takes it: the one in upper case always keeps it, and the spelling in
+// upper case is the only twin that a name with one letter can have. The
+// other spelling asked tells twins from one entry under two spellings (a
+// file system without case, or two links), which the names settle. Where
+// a twin in mixed case may be older, a big folder is asked every spelling
+// (`facts` then holds the folder's status, for the read that may follow).
+Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
+    FoundSpelling holder{};
+    Spellings spellings = probeSpellings(folder, text, length, &holder);
+    if (spellings == Spellings::Unknown || spellings == Spellings::None) return Claim::Unknown;
+    return std::strcmp(holder.hostName, hostName) == 0 ? Claim::Holds : Claim::Contested;
+}
+
+Claim ownNameClaim(int folder, const char* hostName, const Contest& contest, struct stat* facts,
+                   bool* factsKnown) {
+    constexpr unsigned Wanted = STATX_INO;
+    struct statx mine, other;
+    if (statx(folder, hostName, AT_SYMLINK_NOFOLLOW, Wanted, &mine) != 0)
+        return errno == ENOENT ? Claim::Absent : Claim::Unknown;
+    if (!(contest.myFlags & ClaimsOwnName)) return Claim::Unknown;
+    char text[13];
+    aliasText(contest.mine, text);
+    size_t length = std::strlen(text), letters = lettersIn(text, length);
+    if (letters == 0) return Claim::Holds;
+    bool exactUpper = contest.myFlags & IsExactUpperCase;
+    char otherName[256];
+    spellingByCase(text, length, exactUpper, otherName);
+    if (statx(folder, otherName, AT_SYMLINK_NOFOLLOW, Wanted, &other) != 0) {
+        if (errno != ENOENT) return Claim::Unknown;
+        if (exactUpper || letters == 1) return Claim::Holds;
+        *factsKnown = fstat(folder, facts) == 0;
+        if (*factsKnown && spellingsCostLess(*facts, letters)) return spelledClaim(folder, hostName, text, length);
+        return Claim::Unknown;
+    }
+    if (sameEntry(mine, other)) return Claim::Unknown;
+    return exactUpper ? Claim::Holds : Claim::Contested;
+}
+
+// A host name in a folder that may be entered but not read: it holds the
+// alias it claims first unless a case twin is seen, every spelling asked.
+Claim unlistedClaim(int folder, const char* hostName, Contest* contest) {
+    struct stat facts;
+    if (fstatat(folder, hostName, &facts, AT_SYMLINK_NOFOLLOW) != 0) return Claim::Absent;
+    if (contest->myFlags & ClaimsOwnName) {
+        char text[13];
+        aliasText(contest->mine, text);
+        FoundSpelling holder{};
+        Spellings spellings = probeSpellings(folder, text, std::strlen(text), &holder);
+        bool held = (spellings == Spellings::One || spellings == Spellings::Several) &&
+                    std::strcmp(holder.hostName, hostName) == 0;
+        if (!held && spellings != Spellings::One) twinFallbackAlias(&contest->mine);
+    }
+    return Claim::Holds;
 }
 
 }  // namespace
@@ -219,28 +396,41 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         target[i] = static_cast<char>(dosUpper(static_cast<uint8_t>(dosName[i])));
     Alias targetAlias;
     bool aliasShaped = aliasFromDosName(target, length, &targetAlias);
-    if (aliasShaped && onlyItsOwnName(target, length)) {
-        int names = folderForNames(hostDirectory);
-        if (names < 0) return -1;
-        FoundSpelling found{};
-        Spellings spellings = probeSpellings(names, target, length, &found);
-        close(names);
-        if (spellings == Spellings::None) return 0;
-        if (spellings != Spellings::Unknown) {
-            copyHostName(match->hostName, found.hostName);
-            match->alias = targetAlias;
-            return 1;
+    Sighting sighting{target, length, aliasShaped, targetAlias, {}};
+    if (!visitKeptNames(hostDirectory, sightName, &sighting)) {
+        bool readable;
+        int folder = openForLookup(hostDirectory, &readable);
+        if (folder < 0) return -1;
+        struct stat facts;
+        const struct stat* known = nullptr;
+        if (aliasShaped && onlyItsOwnName(target, length)) {
+            FoundSpelling found{};
+            // Where the names cannot be read, or cost more, every spelling is asked.
+            Spellings spellings = readable ? likelySpellings(folder, target, length, &found)
+                                           : probeSpellings(folder, target, length, &found);
+            if (spellings == Spellings::Unknown && readable && fstat(folder, &facts) == 0) {
+                known = &facts;
+                if (spellingsCostLess(facts, lettersIn(target, length))) {
+                    found = FoundSpelling{};
+                    spellings = probeSpellings(folder, target, length, &found);
+                }
+            }
+            if (spellings != Spellings::Unknown) {
+                close(folder);
+                if (spellings == Spellings::None) return 0;
+                copyHostName(match->hostName, found.hostName);
+                match->alias = targetAlias;
+                return 1;
+            }
         }
+        if (!readable) {
+            int found = unlistedComponent(folder, dosName, length, match);
+            close(folder);
+            return found;
+        }
+        if (visitFolderNames(hostDirectory, folder, known, sightName, &sighting) != 0) return -1;
     }
-
-    DIR* folder = openFolder(hostDirectory);
-    if (folder == nullptr)
-        return errno == EACCES ? unlistedComponent(hostDirectory, dosName, length, match) : -1;
-    NameSightings seen{};
-    while (const dirent* found = readdir(folder))
-        if (!isDotEntry(found->d_name))
-            lookAtEntry(found->d_name, target, length, aliasShaped, targetAlias, &seen);
-    closedir(folder);
+    const NameSightings& seen = sighting.seen;
 
     // Who holds the alias: a host name that is it by itself (of case twins
     // the one in upper case, else the oldest); else the one name whose first
@@ -274,64 +464,31 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
 }
 
 int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alias) {
-    Alias mine;
-    uint8_t myFlags = firstAliasOf(hostName, std::strlen(hostName), &mine);
-    int names = folderForNames(hostDirectory);
-    if (names < 0) return -1;
-    struct stat facts;
-    bool present = fstatat(names, hostName, &facts, AT_SYMLINK_NOFOLLOW) == 0;
-    Spellings spellings = Spellings::Unknown;
-    FoundSpelling holder{};
-    if (present && (myFlags & ClaimsOwnName)) {
-        // A name of its own is held by itself, unless a case twin takes it.
-        char text[13];
-        aliasText(mine, text);
-        spellings = probeSpellings(names, text, std::strlen(text), &holder);
-    }
-    close(names);
-    if (!present) return -1;
-    if ((spellings == Spellings::One || spellings == Spellings::Several) &&
-        std::strcmp(holder.hostName, hostName) == 0) {
-        *alias = mine;
-        return 0;
-    }
-    DIR* folder = openFolder(hostDirectory);
-    if (folder == nullptr && errno == EACCES) {
-        // A folder that cannot be read: the alias the name claims first.
-        if (myFlags & ClaimsOwnName && spellings != Spellings::One) twinFallbackAlias(&mine);
-        *alias = mine;
-        return 0;
-    }
-    if (folder == nullptr) return -1;
-    present = false;
-    bool contested = false;
-    while (const dirent* found = readdir(folder)) {
-        const char* name = found->d_name;
-        if (isDotEntry(name)) continue;
-        if (std::strcmp(name, hostName) == 0) {
-            present = true;
-            continue;
+    Contest contest{hostName, {}, 0, false, false};
+    contest.myFlags = firstAliasOf(hostName, std::strlen(hostName), &contest.mine);
+    Alias& mine = contest.mine;
+    if (!visitKeptNames(hostDirectory, weighName, &contest)) {
+        bool readable;
+        int folder = openForLookup(hostDirectory, &readable);
+        if (folder < 0) return -1;
+        struct stat facts;
+        bool factsKnown = false;
+        Claim claim = readable ? ownNameClaim(folder, hostName, contest, &facts, &factsKnown)
+                               : unlistedClaim(folder, hostName, &contest);
+        if (claim != Claim::Unknown) close(folder);
+        if (claim == Claim::Absent) return -1;
+        if (claim == Claim::Holds) {
+            *alias = mine;
+            return 0;
         }
-        Alias theirs;
-        uint8_t flags = firstAliasOf(name, std::strlen(name), &theirs);
-        bool theyOwn = flags & ClaimsOwnName;
-        if (myFlags & ClaimsOwnName) {
-            // An upper-case name always keeps itself; otherwise a twin may win.
-            contested = contested ||
-                        (theyOwn && !(myFlags & IsExactUpperCase) && sameAlias(theirs, mine));
-            continue;
-        }
-        // A name that is this alias by itself takes it first; another whose
-        // tries may come to it may be older.
-        if (theyOwn && sameAlias(theirs, mine)) contested = true;
-        if (theyOwn) twinFallbackAlias(&theirs);
-        contested = contested ||
-                    (theirs.text[0] == mine.text[0] &&
-                     mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
+        contest.present = claim == Claim::Contested;
+        contest.contested = claim == Claim::Contested;
+        if (claim == Claim::Unknown &&
+            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) != 0)
+            return -1;
     }
-    closedir(folder);
-    if (!present) return -1;
-    if (!contested) {
+    if (!contest.present) return -1;
+    if (!contest.contested) {
         *alias = mine;
         return 0;
     }

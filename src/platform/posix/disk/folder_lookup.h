@@ -1,11 +1,15 @@
-// Finding one name in a host folder without listing it. A name that can
-// only be a host name's own 8.3 name (no '~', no device name) is asked of
-// the folder in each of its spellings by case, which reads none of its
-// other names; so is any name in a folder that may be entered but not read.
-// Other names read the folder's names once, each host name's first alias
-// worked out on the fly; only where that first claim is contested (case
-// twins, a shared tail) are the names that may take that alias asked about,
-// to settle their aliases as a listing would.
+// Finding one name in a host folder in a few questions. A name that can only
+// be a host name's own 8.3 name (no '~', no device name) is asked of the
+// folder in upper case, which holds it wherever it is an entry, and in the
+// spellings that settle it alone; where it may be held by another spelling
+// (in lower or mixed case, an older twin in another mixed case), the
+// folder's names are read once, and the next lookups in it take them from
+// folder_names.h while it has not changed. A folder that may be entered but
+// not read is asked every spelling by case instead. Other names read the
+// folder's names, each host name's first alias worked out on the fly; only
+// where that first claim is contested (case twins, a shared tail) are the
+// names that may take that alias asked about, to settle their aliases as a
+// listing would.
 #pragma once
 
 #include <cstddef>

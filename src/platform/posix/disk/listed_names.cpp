@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <span>
 
 #include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/folder_names.h"
 #include "platform/posix/disk/host_paths.h"
 #include "platform/posix/disk/keyed_digests.h"
 #include "platform/posix/memory/memory.h"
@@ -85,25 +85,6 @@ uint32_t locatorOf(const ListedName& name) {
 
 uint64_t keyFor(const Alias& alias, uint32_t locator) {
     return digestOf(alias) | (locator <= listed.locatorMask ? locator : listed.locatorMask);
-}
-
-// File systems whose times come from this machine's clock.
-bool keepsLocalTime(int descriptor) {
-    struct statfs facts;
-    if (fstatfs(descriptor, &facts) != 0) return false;
-    switch (static_cast<unsigned long>(facts.f_type)) {
-        case 0xEF53:      // ext2, ext3, ext4
-        case 0x58465342:  // XFS
-        case 0x9123683E:  // Btrfs
-        case 0x01021994:  // tmpfs
-        case 0xF2F52010:  // F2FS
-        case 0x2FC12FC1:  // ZFS
-        case 0xCA451A4E:  // bcachefs
-        case 0x794C7630:  // overlay
-            return true;
-        default:
-            return false;
-    }
 }
 
 enum class Standing { Elsewhere, Changed, Unchanged };

@@ -118,6 +118,13 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
     return resolved->dosParentLength > DosDirectoryMax ? -1 : 0;
 }
 
+bool hostFolderHolds(const char* hostFolder, const char* dosName) {
+    size_t length = std::strlen(dosName);
+    ComponentMatch match;
+    return length > 0 && nameCharactersAllowed(dosName, length) &&
+           findListedComponent(hostFolder, dosName, length, &match) == 1;
+}
+
 bool hostPathOf(const char* dosPath, std::string& hostPath) {
     ResolvedPath resolved;
     if (resolvePath(dosPath, &resolved) != 0) return false;

@@ -26,3 +26,8 @@ struct ResolvedPath {
 // wildcard or a character no name may hold, ".." above the root, a path
 // longer than DOS takes or in a folder too deep to be a current directory.
 int resolvePath(const char* dosPath, ResolvedPath* resolved);
+// Whether a DOS name (one component) names an entry of a host folder known
+// by its host path, asked of that folder alone: a folder along PATH is
+// looked into without working out its DOS form, which only a folder that
+// holds the name needs.
+bool hostFolderHolds(const char* hostFolder, const char* dosName);
