@@ -190,10 +190,11 @@ int searchConfiguration(const char* name, char* buffer, bool* passedOver);
 // name. For ".." at the root of a drive given to a deep folder: the host
 // path of that folder.
 // The name is the one the listing of the current directory read, without
-// a question to the host, where the listing kept its names (a folder of up
-// to some 1,500 long names); an entry renamed since shows its old name, one
-// gone since the name it had, until the next listing. In a bigger folder,
-// and for a name the listing did not show, the entry is looked up.
+// a question to the host, where the listing kept its names (64 KiB of
+// them: some 3,000 names of 20 characters); an entry renamed since shows
+// its old name, one gone since the name it had, until the next listing. In
+// a bigger folder, and for a name the listing did not show, the entry is
+// looked up.
 int writeHostName(const char* dosName, int columns);
 
 // A host path as the user typed it on the command line (absolute, or

@@ -197,7 +197,7 @@ TEST_F(HostNameLine, NamesTheSelectionWithoutAskingTheHost) {
 // A folder whose names are too many to keep has its entries looked up.
 TEST_F(HostNameLine, NamesTheSelectionInAFolderOfManyLongNames) {
     drive.keepCreationOrder = false;
-    for (int i = 0; i < 200; ++i) drive.file(std::string(180, 'x') + std::to_string(i));
+    for (int i = 0; i < 400; ++i) drive.file(std::string(180, 'x') + std::to_string(i));
     drive.keepCreationOrder = true;
     drive.file("a long name.txt");
     drive.file("another long name.txt");

@@ -31,13 +31,13 @@ struct BigSize {
 };
 
 // The host names a listing scan read, where they are few (at most
-// KeptNameBytes in at most KeptNameReads reads of the folder, about 1,500
-// long names): the line naming the selected entry's host file then asks the
-// host nothing as the selection moves. Every name a read gave is there in
-// the order of the read, "." and ".." as empty names, so that a locator
-// finds its name (keptNameAt).
-constexpr size_t KeptNameBytes = 32 * 1024;
-constexpr uint32_t KeptNameReads = 32;
+// KeptNameBytes in at most KeptNameReads reads of the folder, some 3,000
+// names of 20 characters): the line naming the selected entry's host file
+// then asks the host nothing as the selection moves. Every name a read
+// gave is there in the order of the read, "." and ".." as empty names, so
+// that a locator finds its name (keptNameAt).
+constexpr size_t KeptNameBytes = 64 * 1024;
+constexpr uint32_t KeptNameReads = 64;
 struct KeptNames {
     char* names;  // KeptNameBytes of them; nullptr: none kept
     size_t used;

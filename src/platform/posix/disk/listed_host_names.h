@@ -1,10 +1,10 @@
 // The host names the listing of the current directory read, where its scan
-// kept them (KeptNames in folder_scan.h: a folder of up to some 1,500 long
-// names), so that the line naming the selected entry's host file asks the
-// host nothing as the selection moves: not even on a network drive, where
-// every question is a round trip. It says what the listing read: an entry
-// another program renames since goes on showing the name it had until the
-// folder is listed again.
+// kept them (KeptNames in folder_scan.h: up to some 3,000 names of 20
+// characters), so that the line naming the selected entry's host file asks
+// the host nothing as the selection moves: not even on a network drive,
+// where every question is a round trip. It says what the listing read: an
+// entry another program renames since goes on showing the name it had
+// until the folder is listed again.
 #pragma once
 
 #include "platform/posix/disk/folder_scan.h"
