@@ -216,6 +216,12 @@ FileTrust trustOfFile(const char* path, char* fullPath = nullptr);
 // host name is the name itself (nothing written); -1 when no entry has that
 // name. For ".." at the root of a drive given to a deep folder: the host
 // path of that folder.
+// The name is the one the listing of the current directory read, without
+// a question to the host, where the listing kept its names (64 KiB of
+// them: some 3,000 names of 20 characters); an entry renamed since shows
+// its old name, one gone since the name it had, until the next listing. In
+// a bigger folder, and for a name the listing did not show, the entry is
+// looked up.
 int writeHostName(const char* dosName, int columns);
 
 // A host path as the user typed it on the command line (absolute, or

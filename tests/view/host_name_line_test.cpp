@@ -3,6 +3,7 @@
 // that it follows the selection.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,63 @@ TEST_F(HostNameLine, WideCharactersComeBackAfterAScreenOverTheLine) {
         expectLine("?? and ?.txt");
         EXPECT_EQ(shownLine(), shown);
     });
+    viewfixture::runJox();
+}
+
+// The line says what the listing read: an entry another program renames
+// keeps its old name there until the folder is listed again.
+TEST_F(HostNameLine, ShowsWhatTheListingReadUntilTheFolderIsListedAgain) {
+    drive.file("first long name.txt");
+    drive.file("second long name.txt");
+    drive.folder("sub");
+    startIn();
+    pushCheck([this] {
+        expectLine("first long name.txt");
+        std::filesystem::rename(drive.host("second long name.txt"), drive.host("renamed by another.txt"));
+    });
+    pushKey(keys::Down);
+    pushCheck([] { expectLine("second long name.txt"); });
+    pushKey(keys::Down);
+    pushKey(keys::Enter);  // into sub and back out: a new listing
+    pushKey(keys::Enter);
+    pushKey(keys::Up);
+    pushCheck([] { expectLine("renamed by another.txt"); });
+    viewfixture::runJox();
+}
+
+// Moving the selection asks the host nothing: with the listed folder gone
+// from its place, no lookup could find its entries.
+TEST_F(HostNameLine, NamesTheSelectionWithoutAskingTheHost) {
+    drive.folder("listed");
+    drive.file("listed/one long name.txt");
+    drive.file("listed/two long name.txt");
+    startIn("listed");
+    pushCheck([this] { std::filesystem::rename(drive.host("listed"), drive.host("moved")); });
+    pushKey(keys::Down);
+    pushCheck([] { expectLine("one long name.txt"); });
+    pushKey(keys::Down);
+    pushCheck([] { expectLine("two long name.txt"); });
+    pushKey(keys::Up);
+    pushCheck([this] {
+        expectLine("one long name.txt");
+        std::filesystem::rename(drive.host("moved"), drive.host("listed"));
+    });
+    viewfixture::runJox();
+}
+
+// A folder whose names are too many to keep has its entries looked up.
+TEST_F(HostNameLine, NamesTheSelectionInAFolderOfManyLongNames) {
+    drive.keepCreationOrder = false;
+    for (int i = 0; i < 400; ++i) drive.file(std::string(180, 'x') + std::to_string(i));
+    drive.keepCreationOrder = true;
+    drive.file("a long name.txt");
+    drive.file("another long name.txt");
+    startIn();
+    for (char typed : std::string("aa*.*")) pushKey(keys::ascii(typed));
+    pushKey(keys::Enter);
+    pushCheck([] { expectLine("a long name.txt"); });
+    pushKey(keys::Down);
+    pushCheck([] { expectLine("another long name.txt"); });
     viewfixture::runJox();
 }
 

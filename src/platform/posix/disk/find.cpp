@@ -10,6 +10,7 @@
 #include "platform/posix/disk/automatic_drives.h"
 #include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/folder_scan.h"
+#include "platform/posix/disk/listed_host_names.h"
 #include "platform/posix/disk/listed_names.h"
 #include "platform/posix/memory/memory.h"
 #include "platform/posix/disk/resolve.h"
@@ -170,7 +171,10 @@ int nextOf(Search* search, FindRecord* record) {
         uint32_t index = at - search->dotCount;
         const FolderEntry& entry = search->scan.entries[index];
         fillRecord(entry, scannedSize(search->scan, index), record);
-        if (search->listing) noteListed(entry);
+        if (search->listing) {
+            noteListed(entry);
+            noteListedHostName(entry);
+        }
         // A listing copies each entry as it comes: what it has is not kept
         // twice, which halves the memory of a big folder's listing.
         size_t handedOut = (index + size_t{1}) * sizeof(FolderEntry);
@@ -221,6 +225,7 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     if (current) {
         for (Search& other : searches) other.listing = false;
         forgetListing();
+        forgetListedHostNames();
     }
     // A folder that may be entered but not read lists as its dots alone,
     // so that the way up is still there.
@@ -233,8 +238,11 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     uint32_t found = search->scan.count;
     keepEntries(&search->scan, isWanted, &wanted);
     if (current) {
+        beginListedHostNames(folder.host, &search->scan);
         beginListing(folder.host, &search->scan, search->scan.count == found);
         search->listing = true;
+    } else {
+        releaseKeptNames(&search->scan.kept);  // only the listing shows host names
     }
     search->owner = record;
     return nextOf(search, record);

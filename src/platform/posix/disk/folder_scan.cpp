@@ -131,6 +131,7 @@ struct SharedScan {
     size_t namesUsed;
     bool ended;   // the folder has no more names
     bool failed;  // out of memory
+    bool tooManyToKeep;  // a listing's names outgrew what it keeps (KeptNames)
     std::mutex lock;
 };
 
@@ -141,7 +142,25 @@ struct NameBatch {
     uint32_t firstEntry, entries;
     size_t firstName;
     uint32_t number;  // of this read, counting from 0
+    char* keptNames;  // where a listing keeps this read's names; nullptr: it does not
 };
+
+// Room for the names of a listing's read where the listing still keeps
+// them; past what it keeps, it keeps none (they are given back at the end
+// of the scan, as other threads may still be writing theirs).
+void roomForKeptNames(SharedScan* shared, uint32_t number, size_t bytes, NameBatch* batch) {
+    KeptNames& kept = shared->scan->kept;
+    batch->keptNames = nullptr;
+    if (kept.names == nullptr || shared->tooManyToKeep) return;
+    if (number >= KeptNameReads || kept.used + bytes > KeptNameBytes) {
+        shared->tooManyToKeep = true;
+        return;
+    }
+    kept.readStarts[number] = static_cast<uint32_t>(kept.used);
+    kept.readCount = number + 1;
+    batch->keptNames = kept.names + kept.used;
+    kept.used += bytes;
+}
 
 // Reads the next names of the folder and gives them room; false at the end.
 bool takeBatch(SharedScan* shared, NameBatch* batch) {
@@ -165,13 +184,15 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
         return false;
     }
     batch->bytes = static_cast<size_t>(read);
-    uint32_t entries = 0;
+    uint32_t entries = 0, dots = 0;
     size_t nameBytes = 0;
     for (size_t at = 0; at < batch->bytes;) {
         const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch->buffer + at);
         if (!isDotEntry(found->name)) {
             ++entries;
             nameBytes += std::strlen(found->name) + 1;
+        } else {
+            ++dots;
         }
         at += found->length;
     }
@@ -190,6 +211,7 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
     batch->entries = entries;
     batch->firstName = shared->namesUsed;
     batch->number = shared->listing ? scan->readCount++ : 0;
+    if (shared->listing) roomForKeptNames(shared, batch->number, nameBytes + dots, batch);
     scan->count += entries;
     shared->namesUsed += nameBytes;
     return true;
@@ -215,10 +237,17 @@ void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
     // The last read number of all would spell NoLocator.
     bool locatable = batch.number < (uint32_t{1} << (LocatorBits - LocatorPlaceBits)) - 1;
     uint32_t place = 0;
+    char* kept = batch.keptNames;
     for (size_t at = 0; at < batch.bytes; ++place) {
         const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch.buffer + at);
         at += found->length;
         const char* name = found->name;
+        if (kept != nullptr) {
+            size_t length = isDotEntry(name) ? 0 : std::strlen(name);
+            std::memcpy(kept, name, length);
+            kept[length] = '\0';
+            kept += length + 1;
+        }
         if (isDotEntry(name)) continue;
         entry->locator = locatable ? batch.number << LocatorPlaceBits | place : NoLocator;
         size_t nameLength = std::strlen(name);
@@ -390,6 +419,9 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
     if (!shared.listing) {
         scan->names = static_cast<char*>(reserveAddressSpace(NameSpace, &scan->nameReserved));
         if (scan->names == nullptr) return -1;
+    } else {
+        // Without room for them the names are not kept, and are asked for.
+        scan->kept.names = static_cast<char*>(mapMemory(KeptNameBytes));
     }
 
     // The first read says whether the folder is big enough for threads.
@@ -402,6 +434,7 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
         readShare(&shared, batch.get());
     }
     for (unsigned i = 0; i < started; ++i) joinHelper(&helpers[i]);
+    if (shared.tooManyToKeep) releaseKeptNames(&scan->kept);
     if (shared.failed) return -1;
     dropVanished(scan);
     return 0;
@@ -540,6 +573,7 @@ void releaseFolderScan(FolderScan* scan) {
     unmapMemory(scan->entries, scan->entryReserved);
     unmapMemory(scan->names, scan->nameReserved);
     unmapMemory(scan->bigSizes, scan->bigBytes);
+    releaseKeptNames(&scan->kept);
     std::memset(scan, 0, sizeof *scan);
 }
 
@@ -567,4 +601,19 @@ bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount
         at += found->length;
     }
     return false;
+}
+
+const char* keptNameAt(const KeptNames& kept, uint32_t locator) {
+    uint32_t number = locator >> LocatorPlaceBits;
+    uint32_t place = locator & ((1u << LocatorPlaceBits) - 1);
+    if (kept.names == nullptr || locator == NoLocator || number >= kept.readCount) return nullptr;
+    const char* name = kept.names + kept.readStarts[number];
+    const char* end = kept.names + (number + 1 < kept.readCount ? kept.readStarts[number + 1] : kept.used);
+    for (; place > 0 && name < end; --place) name += std::strlen(name) + 1;
+    return name < end && *name != '\0' ? name : nullptr;
+}
+
+void releaseKeptNames(KeptNames* kept) {
+    unmapMemory(kept->names, KeptNameBytes);
+    *kept = KeptNames{};
 }

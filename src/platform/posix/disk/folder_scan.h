@@ -30,6 +30,21 @@ struct BigSize {
     uint32_t sizeHigh;
 };
 
+// The host names a listing scan read, where they are few (at most
+// KeptNameBytes in at most KeptNameReads reads of the folder, some 3,000
+// names of 20 characters): the line naming the selected entry's host file
+// then asks the host nothing as the selection moves. Every name a read
+// gave is there in the order of the read, "." and ".." as empty names, so
+// that a locator finds its name (keptNameAt).
+constexpr size_t KeptNameBytes = 64 * 1024;
+constexpr uint32_t KeptNameReads = 64;
+struct KeptNames {
+    char* names;  // KeptNameBytes of them; nullptr: none kept
+    size_t used;
+    uint32_t readStarts[KeptNameReads];  // where each read's names begin
+    uint32_t readCount;
+};
+
 struct FolderScan {
     FolderEntry* entries;
     uint32_t count;
@@ -53,6 +68,7 @@ struct FolderScan {
     int64_t* readStarts;
     uint32_t readCount;
     size_t readStartBytes;
+    KeptNames kept;  // listing scans only
 };
 
 // Whether a folder was modified and changed at the same times in both (a
@@ -88,3 +104,7 @@ unsigned locatorBitsFor(uint32_t readCount);
 // false where the folder gives no such entry there.
 bool readNameAgain(int descriptor, const int64_t* readStarts, uint32_t readCount, uint32_t locator,
                    char* name);
+// The host name a listing scan kept for the entry it read at `locator`;
+// nullptr where it kept none.
+const char* keptNameAt(const KeptNames& kept, uint32_t locator);
+void releaseKeptNames(KeptNames* kept);

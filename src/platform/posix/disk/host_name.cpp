@@ -7,6 +7,8 @@
 #include "platform/console_state.h"
 #include "platform/platform.h"
 #include "platform/posix/disk/automatic_drives.h"
+#include "platform/posix/disk/drives.h"
+#include "platform/posix/disk/listed_host_names.h"
 #include "platform/posix/disk/resolve.h"
 #include "platform/posix/names/names.h"
 
@@ -133,9 +135,15 @@ int writeHostName(const char* dosName, int columns) {
     if (parent && automaticRootShown() != nullptr) return writeHostText(automaticRootShown(), columns, true);
     // The parent entry is its own name, whatever the parent is called.
     if (parent || std::strcmp(dosName, ".") == 0) return 0;
+    // What the listing read, as the selection moves through it; a name it
+    // did not keep is asked of the host.
+    const char* hostName = nullptr;
+    if (driveMapped(currentDrive())) hostName = listedHostName(driveHostDirectory(currentDrive()), dosName);
     ResolvedPath resolved;
-    if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
-    const char* hostName = lastHostPart(resolved.host);
+    if (hostName == nullptr) {
+        if (resolvePath(dosName, &resolved) != 0 || !resolved.exists) return -1;
+        hostName = lastHostPart(resolved.host);
+    }
     if (sameAsDosName(hostName, dosName)) return 0;
     return writeHostText(hostName, columns, false);
 }

@@ -13,6 +13,7 @@
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/find.h"
 #include "platform/posix/disk/automatic_drives.h"
+#include "platform/posix/disk/listed_host_names.h"
 #include "platform/posix/disk/listed_names.h"
 
 namespace {
@@ -79,6 +80,7 @@ void startDrives() {
     forgetDrives();
     forgetSearches();
     forgetListing();
+    forgetListedHostNames();
     forgetAutomaticDrives();
     const char* map = std::getenv("JOX_DRIVES");
     if (map) mapDrivesFrom(map);
