@@ -69,7 +69,7 @@ bool foundConfiguration(bool* passedOver) {
     if (takenFrom(nullptr, passedOver)) return true;
     char folder[PathSize];
     for (int index = 0, count = pathFolderCount(); index < count; ++index)
-        if (pathFolder(index, folder) == 0 && takenFrom(folder, passedOver)) return true;
+        if (pathFolderHolding(index, ConfigName, folder) == 0 && takenFrom(folder, passedOver)) return true;
     return userConfigurationFolder(ProgramFolder, folder) == 0 && takenFrom(folder, passedOver);
 }
 

@@ -179,11 +179,14 @@ inline uint64_t freeBytesOf(const FreeSpace& space) {
 }
 
 // The folders of the host's PATH, in its order: how many it names, and the
-// DOS path of the `index`th (0 first) into `buffer` (67 bytes). -1 for a
-// folder no drive holds, one named by a relative path, an empty entry, one
-// whose DOS path does not fit, and an index past the last.
+// DOS path of the `index`th (0 first) into `buffer` (67 bytes) where it
+// holds an entry of the DOS name `name` (in whatever case): a folder that
+// does not costs one look into it, not the lookup of its whole path. -1 for
+// a folder that holds no such entry or does not exist, one no drive holds,
+// one named by a relative path, an empty entry, one whose DOS path does not
+// fit, and an index past the last.
 int pathFolderCount();
-int pathFolder(int index, char* buffer);
+int pathFolderHolding(int index, const char* name, char* buffer);
 // The folder where the user keeps the files of `program`
 // ($XDG_CONFIG_HOME/program, else ~/.config/program), as a DOS path in
 // `buffer` (67 bytes); it need not exist. -1 when no drive holds it, the

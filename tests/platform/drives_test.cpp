@@ -215,22 +215,25 @@ TEST_F(Drives, HostPathsOfAFolderLinkedIntoADriveAreFoundThroughTheLink) {
     EXPECT_EQ(currentDirectory(), "INNER");
 }
 
-TEST_F(Drives, PathFoldersInTheirDosForm) {
+TEST_F(Drives, PathFoldersThatHoldANameInTheirDosForm) {
     makeFolder("bin1");
     makeFolder("bin2/sub");
+    makeFolder("bin3");
+    for (const char* file : {"bin1/Tool.Cfg", "bin2/sub/tool.cfg", "bin3/other.cfg", "TOOL.CFG"}) makeFile(file);
     std::filesystem::path outside = std::filesystem::temp_directory_path();
     std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    std::string path = outside.string() + "::" + host("bin1") + ":relative:" + host("bin2") + "/./sub/:" + root.string();
+    std::string path = outside.string() + "::" + host("bin1") + ":relative:" + host("bin2") + "/./sub/:" +
+                       root.string() + ":" + host("bin3") + ":" + host("missing");
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(pathFolderCount(), 6);
-    const char* expected[] = {nullptr, nullptr, "C:\\BIN1", nullptr, "C:\\BIN2\\SUB", "C:\\", nullptr};
-    for (int index = 0; index < 7; ++index) {
+    EXPECT_EQ(pathFolderCount(), 8);
+    const char* expected[] = {nullptr, nullptr, "C:\\BIN1", nullptr, "C:\\BIN2\\SUB", "C:\\", nullptr, nullptr, nullptr};
+    for (int index = 0; index < 9; ++index) {
         char folder[67];
         SCOPED_TRACE(index);
         if (expected[index] == nullptr) {
-            EXPECT_EQ(pathFolder(index, folder), -1);
+            EXPECT_EQ(pathFolderHolding(index, "TOOL.CFG", folder), -1);
         } else {
-            ASSERT_EQ(pathFolder(index, folder), 0);
+            ASSERT_EQ(pathFolderHolding(index, "TOOL.CFG", folder), 0);
             EXPECT_STREQ(folder, expected[index]);
         }
     }

@@ -43,7 +43,7 @@ int pathFolderCount() {
     return count;
 }
 
-int pathFolder(int index, char* buffer) {
+int pathFolderHolding(int index, const char* name, char* buffer) {
     const char* folder;
     size_t length;
     char hostFolder[HostPathMax], normal[HostPathMax], rest[HostPathMax];
@@ -54,7 +54,10 @@ int pathFolder(int index, char* buffer) {
     hostFolder[length] = '\0';
     if (normalizeHostPath(hostFolder, normal, sizeof normal) != 0) return -1;
     int drive = driveHolding(normal, rest, sizeof rest);
-    if (drive < 0 || dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0) return -1;
+    // The folder's own DOS form is worked out only where the name is there.
+    if (drive < 0 || !hostFolderHolds(normal, name) ||
+        dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) != 0)
+        return -1;
     if (3 + std::strlen(dos) > DosPathMax) return -1;
     giveDosPath(drive, dos, buffer);
     return 0;
