@@ -1,8 +1,13 @@
 // A folder scan on a slow drive describes its entries on many threads at
 // once; what it finds must be what the scan of a fast drive finds, entry for
 // entry: the order, the aliases the case twins settle to, the attributes
-// and records, sizes past 4 GiB, and the host names of a naming scan.
+// and records, sizes past 4 GiB, and the host names of a naming scan. A
+// scan stops asking for the records of a file system that keeps none, and
+// only of that one.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -93,4 +98,44 @@ TEST_F(SlowDriveScan, ListsAndNamesExactlyAsTheScanOfAFastDrive) {
             }
         }
     }
+}
+
+TEST_F(SlowDriveScan, AFileSystemWithoutRecordsInTheFolderSpeaksForItselfAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+    makeFolder("mixed/ramfs");
+    constexpr int Recorded = 40;
+    for (int i = 0; i < Recorded; ++i) {
+        std::string name = "mixed/recorded " + std::to_string(i) + ".txt";
+        makeFile(name);
+        ASSERT_EQ(lsetxattr(host(name).c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
+    }
+    std::string ramfs = host("mixed/ramfs"), mixed = host("mixed");
+    int code = hostfiles::inChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return Skipped;
+        if (mount("none", ramfs.c_str(), "ramfs", 0, nullptr) != 0) return Skipped;
+        std::ofstream(ramfs + "/file.txt") << "x";
+        std::ofstream(ramfs + "/.hidden") << "x";
+        int failures = 0;
+        for (int64_t slowCall : {NoDriveSlow, EveryDriveSlow}) {
+            // The mount point (a folder of ramfs, which keeps no records)
+            // comes among the recorded files in the folder's own order.
+            std::vector<std::string> seen = scanned(mixed, ScanPurpose::Listing, slowCall);
+            std::string hiddenSystem = " attribute " + std::to_string(AttrHidden | AttrSystem) + " ";
+            failures += std::count_if(seen.begin(), seen.end(), [&](const std::string& said) {
+                            return said.starts_with("RECO~") && said.find(hiddenSystem) != std::string::npos;
+                        }) != Recorded;
+            std::vector<std::string> inside = scanned(ramfs, ScanPurpose::Listing, slowCall);
+            std::string archive = " attribute " + std::to_string(AttrArchive) + " ";
+            std::string hiddenArchive = " attribute " + std::to_string(AttrHidden | AttrArchive) + " ";
+            failures += inside.size() != 2 ||
+                        std::count_if(inside.begin(), inside.end(), [&](const std::string& said) {
+                            return said.starts_with("FILE.TXT" + archive) ||
+                                   (said.starts_with("HIDD~") && said.find(hiddenArchive) != std::string::npos);
+                        }) != 2;
+        }
+        return failures;
+    });
+    if (code == Skipped) GTEST_SKIP() << "cannot mount here";
+    EXPECT_EQ(code, 0);
 }

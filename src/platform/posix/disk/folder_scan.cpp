@@ -131,6 +131,7 @@ struct SharedScan {
     size_t folderLength;
     FolderScan* scan;
     const Alias* kin;  // only the entries akin to it (see scanAliasKin), or all
+    RecordlessDevice recordless;
     size_t namesUsed;
     bool ended;   // the folder has no more names
     bool failed;  // out of memory
@@ -284,7 +285,8 @@ bool describeOne(SharedScan* shared, const NameBatch& batch, uint32_t index, cha
             std::memcpy(path + shared->folderLength, name, nameLength + 1);
             fromHere = path;
         }
-        uint64_t size = describeEntry({shared->asked, name, fromHere, name}, facts, entry);
+        uint64_t size =
+            describeEntry({shared->asked, name, fromHere, name}, facts, entry, &shared->recordless);
         if (size >> 32 && !keepBigSize(shared, *entry, static_cast<uint32_t>(size >> 32))) {
             std::lock_guard<std::mutex> held(shared->lock);
             shared->failed = true;
