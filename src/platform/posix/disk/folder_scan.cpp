@@ -38,7 +38,8 @@ constexpr size_t ReadBytes = 16 * 1024;        // of names asked of the system a
 // folder: starting threads for it would cost more than they save.
 constexpr uint32_t EntriesWorthThreads = 256;
 constexpr unsigned LocatorPlaceBits = 11;  // a read holds fewer than 2048 names
-static_assert((ReadBytes / 24) < (1u << LocatorPlaceBits), "the shortest entry takes 24 bytes");
+constexpr size_t NamesPerReadMost = ReadBytes / 24;  // the shortest entry takes 24 bytes
+static_assert(NamesPerReadMost < (1u << LocatorPlaceBits));
 constexpr uint32_t FirstReadStartRoom = 4096;
 // A tick of a file system's clock is a few milliseconds at most; times
 // without a fraction of a second may come from one that keeps whole seconds
@@ -53,6 +54,7 @@ constexpr uint8_t Vanished = AttrVolume;
 constexpr unsigned ScanThreadsMost = 16;
 // Threads on a slow drive, each waiting on one entry's calls at a time.
 constexpr unsigned SlowDriveThreads = 16;
+static_assert(SlowDriveThreads <= ScanThreadsMost, "a scan has room for that many helpers");
 
 struct LinuxDirent {
     uint64_t inode;
@@ -118,6 +120,23 @@ bool sameAliasKin(const Alias& a, const Alias& b) {
     return a.text[0] == b.text[0] && std::memcmp(a.text + 8, b.text + 8, 3) == 0;
 }
 
+// Where the read's entry of that number is: its record in the buffer, its
+// place among all the read's names (dots too), and the offset of its name
+// among the read's kept names.
+struct NameAt {
+    uint16_t record, place, keptName;
+};
+
+// One read of names from the folder and the room they were given.
+struct NameBatch {
+    char buffer[ReadBytes];
+    size_t bytes;
+    uint32_t firstEntry, entries;
+    size_t firstName;
+    uint32_t number;  // of this read, counting from 0
+    NameAt at[NamesPerReadMost];
+};
+
 // One scan, shared by the threads that read it. Reading the folder,
 // handing out room for entries and names, and keeping a big size happen
 // under `lock`; an entry's own record is its reader's alone.
@@ -138,34 +157,11 @@ struct SharedScan {
     std::mutex lock;
     // On a slow drive every thread takes entries of one read, `together`,
     // one at a time; its reader reads the next once all are described.
-    const struct NameBatch* together;
+    const NameBatch* together;
     uint32_t handedOut;  // of its entries, to some thread
     uint32_t described;  // of those, the ones done
     bool over;           // the folder is read: the threads go
     std::condition_variable changed;
-};
-
-// Where the read's entry of that number is: its record in the buffer, its
-// place among all the read's names (dots too), and the offset of its name
-// among the read's kept names.
-struct NameAt {
-    uint16_t record, place, keptName;
-};
-
-// One read of names from the folder and the room they were given.
-struct NameBatch {
-    char buffer[ReadBytes];
-    size_t bytes;
-    uint32_t firstEntry, entries;
-    size_t firstName;
-    uint32_t number;  // of this read, counting from 0
-    NameAt at[ReadBytes / 24];
-};
-
-// How long the calls timed so far took.
-struct CallTimes {
-    int64_t nanoseconds;
-    uint32_t calls;
 };
 
 int64_t monotonicNanoseconds() {
@@ -246,10 +242,10 @@ bool keepBigSize(SharedScan* shared, const FolderEntry& entry, uint32_t sizeHigh
 }
 
 // Describes the entry of the batch at `index`; false when there is no
-// memory for it (the scan fails). Where `timed`, its call to the system is
-// timed there.
+// memory for it (the scan fails). Where `timed`, the nanoseconds its call to
+// the system took go there (none for an entry that makes none).
 bool describeOne(SharedScan* shared, const NameBatch& batch, uint32_t index, char* path,
-                 CallTimes* timed) {
+                 int64_t* timed) {
     constexpr unsigned int Wanted =
         STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
     const NameAt& at = batch.at[index];
@@ -267,10 +263,7 @@ bool describeOne(SharedScan* shared, const NameBatch& batch, uint32_t index, cha
     struct statx facts;
     int64_t asked = timed != nullptr ? monotonicNanoseconds() : 0;
     int answer = statx(shared->asked, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts);
-    if (timed != nullptr) {
-        timed->nanoseconds += monotonicNanoseconds() - asked;
-        ++timed->calls;
-    }
+    if (timed != nullptr) *timed = monotonicNanoseconds() - asked;
     if (answer != 0) {
         entry->attribute = Vanished;
         return true;
@@ -405,15 +398,17 @@ unsigned startHelpers(SharedScan* shared, void* (*work)(void*), Helper* helpers,
 }
 
 // The rest of the folder on a slow drive, the batch in hand from its entry
-// `from` on: this thread and up to `helpers` others describe each read's
-// entries together, so that as many calls wait on the drive at once; this
-// one reads the next once the last is done, into the same room.
+// `from` on: this thread and the helpers it starts (`*started` of them, to
+// be joined) describe each read's entries together, so that as many calls
+// wait on the drive at once; this one reads the next once the last is
+// done, into the same room.
 void describeTogether(SharedScan* shared, NameBatch* batch, uint32_t from, Helper* helpers,
                       unsigned* started) {
     shared->together = batch;
     shared->handedOut = shared->described = from;
     uint32_t left = batch->entries - from;
-    *started = startHelpers(shared, helpDescribe, helpers, left > 1 ? std::min(SlowDriveThreads, left) - 1 : 0);
+    unsigned wanted = left > 1 ? std::min(SlowDriveThreads, left) - 1 : 0;
+    *started = startHelpers(shared, helpDescribe, helpers, wanted);
     char path[HostPathMax + 256];
     startPath(shared, path);
     std::unique_lock<std::mutex> held(shared->lock);
@@ -428,18 +423,18 @@ void describeTogether(SharedScan* shared, NameBatch* batch, uint32_t from, Helpe
     shared->changed.notify_all();
 }
 
-// Describes the batch's first entries on this thread, timing their calls
-// to the system, until one is timed: true when it took `slowCall`
-// nanoseconds or more (the drive is slow). `*described`: how many it did.
+// Describes the batch's first entries on this thread until one makes a
+// call to the system, timed: true when it took `slowCall` nanoseconds or
+// more (the drive is slow). `*described`: how many it did.
 bool slowDrive(SharedScan* shared, const NameBatch& batch, int64_t slowCall, uint32_t* described) {
     char path[HostPathMax + 256];
     startPath(shared, path);
-    CallTimes timed{};
+    int64_t timed = -1;
     uint32_t done = 0;
-    while (done < batch.entries && timed.calls == 0)
+    while (done < batch.entries && timed < 0)
         if (!describeOne(shared, batch, done++, path, &timed)) break;
     *described = done;
-    return timed.calls > 0 && timed.nanoseconds / timed.calls >= slowCall;
+    return timed >= slowCall;
 }
 
 void sortEntries(FolderEntry* begin, FolderEntry* end, unsigned threads);
