@@ -1,6 +1,9 @@
 #include "platform/posix/disk/attributes.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -27,10 +30,29 @@ uint8_t recordedBits(bool directory) {
     return static_cast<uint8_t>(StoredBits | (directory ? AttrReadOnly : 0));
 }
 
+constexpr int NoRecordsKept = -2;
+
+// The record's bits; -1 where the entry has none, NoRecordsKept where its
+// file system keeps none.
 int readRecord(const char* hostPath) {
     uint8_t value[256];
     ssize_t length = lgetxattr(hostPath, DosAttribName, value, sizeof value);
+    if (length < 0 && errno == ENOTSUP) return NoRecordsKept;
     return length > 0 ? decodeDosAttrib(value, static_cast<size_t>(length)) : -1;
+}
+
+// The record of an entry of a scan, which asks no more of a device that
+// keeps none (RecordlessDevice).
+int readScannedRecord(const char* hostPath, const struct statx& facts, RecordlessDevice* recordless) {
+    uint64_t device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
+    if (recordless != nullptr && recordless->device.load(std::memory_order_relaxed) == device)
+        return -1;
+    int record = readRecord(hostPath);
+    struct statfs system;
+    if (record == NoRecordsKept && recordless != nullptr && statfs(hostPath, &system) == 0 &&
+        system.f_type != OVERLAYFS_SUPER_MAGIC)
+        recordless->device.store(device, std::memory_order_relaxed);
+    return record;
 }
 
 // Files made, copied or unpacked together share their second, so local time
@@ -70,10 +92,11 @@ uint64_t describeLink(const EntryPlace& place, const struct statx& own, FolderEn
 
 }  // namespace
 
-uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry) {
+uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry,
+                       RecordlessDevice* recordless) {
     if (S_ISLNK(facts.stx_mode)) return describeLink(place, facts, entry);
     bool directory = S_ISDIR(facts.stx_mode);
-    int record = readRecord(place.fromHere);
+    int record = readScannedRecord(place.fromHere, facts, recordless);
     uint8_t kept = recordedBits(directory);
     uint8_t bits =
         record >= 0 ? static_cast<uint8_t>(record & kept) : defaultBits(place.name, directory);

@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/posix/names/names.h"
 
 // Where an entry is, for the calls that look at it: `inFolder` relative to
@@ -27,9 +30,22 @@ struct EntryPlace {
     const char* name;
 };
 
+// What a scan learns of a file system that keeps no records at all (its
+// answer to the lookup of one entry's record says so): the entries of the
+// same device have none either, and are not asked. A file system stacked on
+// others (overlay) answers for the one each entry comes from, and is never
+// taken for such.
+struct RecordlessDevice {
+    static constexpr uint64_t None = UINT64_MAX;
+    std::atomic<uint64_t> device{None};
+};
+
 // Attribute, date and time of the entry, from what statx said of it without
 // following a link; its size is the result (and its low half in the entry).
-uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry);
+// With `recordless`, an entry on a device known to keep no records is not
+// asked for one.
+uint64_t describeEntry(const EntryPlace& place, const struct statx& facts, FolderEntry* entry,
+                       RecordlessDevice* recordless = nullptr);
 // The same for any host path; 0, or -1 when nothing is there.
 int describeHostEntry(const char* hostPath, FolderEntry* entry, uint64_t* size);
 // Gives the entry at the host path these attributes, as setAttributes does

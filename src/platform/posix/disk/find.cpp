@@ -85,16 +85,28 @@ bool allowedBy(uint8_t attribute, uint8_t mask) {
     return (special & ~mask) == 0;
 }
 
-bool describeDot(const char* hostDirectory, bool parent, FolderEntry* entry) {
-    if (describeHostEntry(hostDirectory, entry, nullptr) != 0) return false;
+// "." and ".." show only the date and time of their folder (what `facts`
+// says of it), so no record of the folder is read for them.
+void dotEntry(const struct stat& facts, bool parent, FolderEntry* entry) {
+    std::memset(entry, 0, sizeof *entry);
+    FatStamp stamp = fatStampOfHostTime(facts.st_mtim.tv_sec);
+    entry->date = stamp.date;
+    entry->time = stamp.time;
     entry->attribute = AttrDirectory;
-    entry->sizeLow = 0;
     entry->alias = dotEntryAlias(parent);
+}
+
+bool describeParentDot(const char* hostDirectory, FolderEntry* entry) {
+    struct stat facts;
+    if (stat(hostDirectory, &facts) != 0) return false;
+    dotEntry(facts, true, entry);
     return true;
 }
 
-// Splits the pattern into its folder part and its last part.
-bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPart) {
+// Splits the pattern into its folder part and its last part; `facts`: what
+// the folder is.
+bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPart,
+                  struct stat* facts) {
     const char* last = pattern;
     for (const char* c = pattern; *c; ++c)
         if (*c == '\\' || *c == '/' || (c == pattern + 1 && *c == ':')) last = c + 1;
@@ -111,8 +123,7 @@ bool locateFolder(const char* pattern, ResolvedPath* folder, const char** lastPa
     *lastPart = last;
     if (resolvePath(folderPart, folder) != 0 || !folder->exists) return false;
     if (std::strlen(folder->dos) > DosDirectoryMax) return false;
-    struct stat facts;
-    return stat(folder->host, &facts) == 0 && S_ISDIR(facts.st_mode);
+    return stat(folder->host, facts) == 0 && S_ISDIR(facts->st_mode);
 }
 
 bool isCurrentDirectory(const ResolvedPath& folder) {
@@ -121,14 +132,16 @@ bool isCurrentDirectory(const ResolvedPath& folder) {
 }
 
 // A last part without wildcards names one entry, found as any DOS name is.
-int findOne(const ResolvedPath& folder, const char* name, uint8_t mask, FindRecord* record) {
+int findOne(const ResolvedPath& folder, const struct stat& facts, const char* name, uint8_t mask,
+            FindRecord* record) {
     size_t length = std::strlen(name);
     FolderEntry entry;
     uint64_t size = 0;
     bool dot = std::strcmp(name, ".") == 0, dotDot = std::strcmp(name, "..") == 0;
     if (dot || dotDot) {
-        const char* which = dotDot ? folder.parentHost : folder.host;
-        if (folder.dos[0] == '\0' || !describeDot(which, dotDot, &entry)) return -1;
+        if (folder.dos[0] == '\0') return -1;
+        if (dot) dotEntry(facts, false, &entry);
+        else if (!describeParentDot(folder.parentHost, &entry)) return -1;
     } else {
         ComponentMatch match;
         int found = findListedComponent(folder.host, name, length, &match);
@@ -199,11 +212,12 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
         if (search.owner == record) endSearch(&search);
     record->search = NoSearch;
     ResolvedPath folder;
+    struct stat facts;
     const char* last;
-    if (!locateFolder(pattern, &folder, &last) || *last == '\0') return -1;
+    if (!locateFolder(pattern, &folder, &last, &facts) || *last == '\0') return -1;
     size_t length = std::strlen(last);
     if (!hasWildcards(last, length)) {
-        int found = findOne(folder, last, attributeMask, record);
+        int found = findOne(folder, facts, last, attributeMask, record);
         if (found == 0 || namesOneEntry(last, length)) return found;
     }
 
@@ -214,8 +228,8 @@ int findFirst(const char* pattern, uint8_t attributeMask, FindRecord* record) {
     if (parent != nullptr && (attributeMask & AttrDirectory)) {
         for (int which = 0; which < 2; ++which) {
             FolderEntry& dot = search->dots[search->dotCount];
-            if (describeDot(which == 0 ? folder.host : parent, which == 1, &dot) &&
-                patternMatches(expanded, dot.alias))
+            if (which == 0) dotEntry(facts, false, &dot);
+            if ((which == 0 || describeParentDot(parent, &dot)) && patternMatches(expanded, dot.alias))
                 ++search->dotCount;
         }
     }

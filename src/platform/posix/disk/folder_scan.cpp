@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,8 @@ constexpr size_t ReadBytes = 16 * 1024;        // of names asked of the system a
 // folder: starting threads for it would cost more than they save.
 constexpr uint32_t EntriesWorthThreads = 256;
 constexpr unsigned LocatorPlaceBits = 11;  // a read holds fewer than 2048 names
-static_assert((ReadBytes / 24) < (1u << LocatorPlaceBits), "the shortest entry takes 24 bytes");
+constexpr size_t NamesPerReadMost = ReadBytes / 24;  // the shortest entry takes 24 bytes
+static_assert(NamesPerReadMost < (1u << LocatorPlaceBits));
 constexpr uint32_t FirstReadStartRoom = 4096;
 // A tick of a file system's clock is a few milliseconds at most; times
 // without a fraction of a second may come from one that keeps whole seconds
@@ -50,6 +52,9 @@ constexpr off_t FolderWorthWaiting = 64 * 1024;
 constexpr uint8_t Vanished = AttrVolume;
 
 constexpr unsigned ScanThreadsMost = 16;
+// Threads on a slow drive, each waiting on one entry's calls at a time.
+constexpr unsigned SlowDriveThreads = 16;
+static_assert(SlowDriveThreads <= ScanThreadsMost, "a scan has room for that many helpers");
 
 struct LinuxDirent {
     uint64_t inode;
@@ -115,6 +120,24 @@ bool sameAliasKin(const Alias& a, const Alias& b) {
     return a.text[0] == b.text[0] && std::memcmp(a.text + 8, b.text + 8, 3) == 0;
 }
 
+// Where the read's entry of that number is: its record in the buffer, its
+// place among all the read's names (dots too), and the offset of its name
+// among the read's kept names.
+struct NameAt {
+    uint16_t record, place, keptName;
+};
+
+// One read of names from the folder and the room they were given.
+struct NameBatch {
+    char buffer[ReadBytes];
+    size_t bytes;
+    uint32_t firstEntry, entries;
+    size_t firstName;
+    uint32_t number;  // of this read, counting from 0
+    NameAt at[NamesPerReadMost];
+    char* keptNames;  // where a listing keeps this read's names; nullptr: it does not
+};
+
 // One scan, shared by the threads that read it. Reading the folder,
 // handing out room for entries and names, and keeping a big size happen
 // under `lock`; an entry's own record is its reader's alone.
@@ -128,22 +151,26 @@ struct SharedScan {
     size_t folderLength;
     FolderScan* scan;
     const Alias* kin;  // only the entries akin to it (see scanAliasKin), or all
+    RecordlessDevice recordless;
     size_t namesUsed;
     bool ended;   // the folder has no more names
     bool failed;  // out of memory
     bool tooManyToKeep;  // a listing's names outgrew what it keeps (KeptNames)
     std::mutex lock;
+    // On a slow drive every thread takes entries of one read, `together`,
+    // one at a time; its reader reads the next once all are described.
+    const NameBatch* together;
+    uint32_t handedOut;  // of its entries, to some thread
+    uint32_t described;  // of those, the ones done
+    bool over;           // the folder is read: the threads go
+    std::condition_variable changed;
 };
 
-// One read of names from the folder and the room they were given.
-struct NameBatch {
-    char buffer[ReadBytes];
-    size_t bytes;
-    uint32_t firstEntry, entries;
-    size_t firstName;
-    uint32_t number;  // of this read, counting from 0
-    char* keptNames;  // where a listing keeps this read's names; nullptr: it does not
-};
+int64_t monotonicNanoseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Room for the names of a listing's read where the listing still keeps
 // them; past what it keeps, it keeps none (they are given back at the end
@@ -163,8 +190,8 @@ void roomForKeptNames(SharedScan* shared, uint32_t number, size_t bytes, NameBat
 }
 
 // Reads the next names of the folder and gives them room; false at the end.
-bool takeBatch(SharedScan* shared, NameBatch* batch) {
-    std::lock_guard<std::mutex> held(shared->lock);
+// The caller holds the scan's lock.
+bool takeBatchHeld(SharedScan* shared, NameBatch* batch) {
     if (shared->ended || shared->failed) return false;
     FolderScan* scan = shared->scan;
     if (shared->listing) {
@@ -186,10 +213,12 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
     batch->bytes = static_cast<size_t>(read);
     uint32_t entries = 0, dots = 0;
     size_t nameBytes = 0;
-    for (size_t at = 0; at < batch->bytes;) {
+    uint16_t place = 0;
+    for (size_t at = 0; at < batch->bytes; ++place) {
         const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch->buffer + at);
         if (!isDotEntry(found->name)) {
-            ++entries;
+            batch->at[entries++] = {static_cast<uint16_t>(at), place,
+                                    static_cast<uint16_t>(nameBytes)};
             nameBytes += std::strlen(found->name) + 1;
         } else {
             ++dots;
@@ -211,10 +240,28 @@ bool takeBatch(SharedScan* shared, NameBatch* batch) {
     batch->entries = entries;
     batch->firstName = shared->namesUsed;
     batch->number = shared->listing ? scan->readCount++ : 0;
-    if (shared->listing) roomForKeptNames(shared, batch->number, nameBytes + dots, batch);
+    if (shared->listing) {
+        // The names as the folder gave them, a dot entry as an empty one, so
+        // that an entry's locator finds its name.
+        roomForKeptNames(shared, batch->number, nameBytes + dots, batch);
+        char* kept = batch->keptNames;
+        for (size_t at = 0; kept != nullptr && at < batch->bytes;) {
+            const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch->buffer + at);
+            size_t length = isDotEntry(found->name) ? 0 : std::strlen(found->name);
+            std::memcpy(kept, found->name, length);
+            kept[length] = '\0';
+            kept += length + 1;
+            at += found->length;
+        }
+    }
     scan->count += entries;
     shared->namesUsed += nameBytes;
     return true;
+}
+
+bool takeBatch(SharedScan* shared, NameBatch* batch) {
+    std::lock_guard<std::mutex> held(shared->lock);
+    return takeBatchHeld(shared, batch);
 }
 
 bool keepBigSize(SharedScan* shared, const FolderEntry& entry, uint32_t sizeHigh) {
@@ -229,79 +276,109 @@ bool keepBigSize(SharedScan* shared, const FolderEntry& entry, uint32_t sizeHigh
     return true;
 }
 
-void describeBatch(SharedScan* shared, const NameBatch& batch, char* path) {
+// Describes the entry of the batch at `index`; false when there is no
+// memory for it (the scan fails). Where `timed`, the nanoseconds its call to
+// the system took go there (none for an entry that makes none).
+bool describeOne(SharedScan* shared, const NameBatch& batch, uint32_t index, char* path,
+                 int64_t* timed) {
     constexpr unsigned int Wanted =
         STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    FolderEntry* entry = shared->scan->entries + batch.firstEntry;
-    char* keptName = shared->scan->names + batch.firstName;
+    const NameAt& at = batch.at[index];
+    FolderEntry* entry = shared->scan->entries + batch.firstEntry + index;
     // The last read number of all would spell NoLocator.
     bool locatable = batch.number < (uint32_t{1} << (LocatorBits - LocatorPlaceBits)) - 1;
-    uint32_t place = 0;
-    char* kept = batch.keptNames;
-    for (size_t at = 0; at < batch.bytes; ++place) {
-        const LinuxDirent* found = reinterpret_cast<const LinuxDirent*>(batch.buffer + at);
-        at += found->length;
-        const char* name = found->name;
-        if (kept != nullptr) {
-            size_t length = isDotEntry(name) ? 0 : std::strlen(name);
-            std::memcpy(kept, name, length);
-            kept[length] = '\0';
-            kept += length + 1;
-        }
-        if (isDotEntry(name)) continue;
-        entry->locator = locatable ? batch.number << LocatorPlaceBits | place : NoLocator;
-        size_t nameLength = std::strlen(name);
-        uint8_t claim = firstAliasOf(name, nameLength, &entry->alias);
-        if (shared->kin != nullptr && !sameAliasKin(entry->alias, *shared->kin)) {
-            entry++->attribute = Vanished;
-            continue;
-        }
-        struct statx facts;
-        if (statx(shared->asked, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts) != 0) {
-            entry++->attribute = Vanished;
-            continue;
-        }
-        BirthTime born = birthTimeOf(facts);
-        entry->bornSeconds = born.seconds;
-        entry->bornNanoseconds = born.nanoseconds;
-        entry->inode = static_cast<uint32_t>(facts.stx_ino);
-        if (shared->listing) {
-            const char* fromHere = name;
-            if (shared->folderLength > 0) {
-                std::memcpy(path + shared->folderLength, name, nameLength + 1);
-                fromHere = path;
-            }
-            uint64_t size = describeEntry({shared->asked, name, fromHere, name}, facts, entry);
-            if (size >> 32 && !keepBigSize(shared, *entry, static_cast<uint32_t>(size >> 32))) {
-                std::lock_guard<std::mutex> held(shared->lock);
-                shared->failed = true;
-                return;
-            }
-        } else {
-            std::memcpy(keptName, name, nameLength + 1);
-            entry->sizeLow = static_cast<uint32_t>(keptName - shared->scan->names);
-            keptName += nameLength + 1;
-        }
-        entry->attribute |= claim;
-        entry->chainSeed = aliasChainSeed(name, nameLength);
-        ++entry;
+    entry->locator = locatable ? batch.number << LocatorPlaceBits | at.place : NoLocator;
+    const char* name = reinterpret_cast<const LinuxDirent*>(batch.buffer + at.record)->name;
+    size_t nameLength = std::strlen(name);
+    uint8_t claim = firstAliasOf(name, nameLength, &entry->alias);
+    if (shared->kin != nullptr && !sameAliasKin(entry->alias, *shared->kin)) {
+        entry->attribute = Vanished;
+        return true;
     }
+    struct statx facts;
+    int64_t asked = timed != nullptr ? monotonicNanoseconds() : 0;
+    int answer = statx(shared->asked, name, AT_SYMLINK_NOFOLLOW, Wanted, &facts);
+    if (timed != nullptr) *timed = monotonicNanoseconds() - asked;
+    if (answer != 0) {
+        entry->attribute = Vanished;
+        return true;
+    }
+    BirthTime born = birthTimeOf(facts);
+    entry->bornSeconds = born.seconds;
+    entry->bornNanoseconds = born.nanoseconds;
+    entry->inode = static_cast<uint32_t>(facts.stx_ino);
+    if (shared->listing) {
+        const char* fromHere = name;
+        if (shared->folderLength > 0) {
+            std::memcpy(path + shared->folderLength, name, nameLength + 1);
+            fromHere = path;
+        }
+        uint64_t size =
+            describeEntry({shared->asked, name, fromHere, name}, facts, entry, &shared->recordless);
+        if (size >> 32 && !keepBigSize(shared, *entry, static_cast<uint32_t>(size >> 32))) {
+            std::lock_guard<std::mutex> held(shared->lock);
+            shared->failed = true;
+            return false;
+        }
+    } else {
+        char* keptName = shared->scan->names + batch.firstName + at.keptName;
+        std::memcpy(keptName, name, nameLength + 1);
+        entry->sizeLow = static_cast<uint32_t>(keptName - shared->scan->names);
+    }
+    entry->attribute |= claim;
+    entry->chainSeed = aliasChainSeed(name, nameLength);
+    return true;
 }
 
-// Describes the batch just taken, then the ones taken after it until the
-// folder has no more names.
-void readShare(SharedScan* shared, NameBatch* batch) {
-    char path[HostPathMax + 256];  // the folder's path from here and any name in it
+// The path from here to the folder, ready for a name to follow.
+void startPath(const SharedScan* shared, char* path) {
     std::memcpy(path, shared->folderPath, shared->folderLength);
-    do describeBatch(shared, *batch, path);
-    while (takeBatch(shared, batch));
+}
+
+// Describes the batch just taken from its entry `from` on, then the ones
+// taken after it until the folder has no more names.
+void readShare(SharedScan* shared, NameBatch* batch, uint32_t from) {
+    char path[HostPathMax + 256];  // the folder's path from here and any name in it
+    startPath(shared, path);
+    do {
+        for (uint32_t i = from; i < batch->entries; ++i)
+            if (!describeOne(shared, *batch, i, path, nullptr)) return;
+        from = 0;
+    } while (takeBatch(shared, batch));
 }
 
 void* helpRead(void* argument) {
     SharedScan* shared = static_cast<SharedScan*>(argument);
     NameBatch batch;
-    if (takeBatch(shared, &batch)) readShare(shared, &batch);
+    if (takeBatch(shared, &batch)) readShare(shared, &batch, 0);
     return nullptr;
+}
+
+// Describes entries of the read in hand, one at a time, while there are any
+// (with the lock `held` between them).
+void describeHandedOut(SharedScan* shared, std::unique_lock<std::mutex>& held, char* path) {
+    while (!shared->failed && shared->handedOut < shared->together->entries) {
+        uint32_t index = shared->handedOut++;
+        held.unlock();
+        describeOne(shared, *shared->together, index, path, nullptr);
+        held.lock();
+        if (++shared->described == shared->handedOut) shared->changed.notify_all();
+    }
+}
+
+void* helpDescribe(void* argument) {
+    SharedScan* shared = static_cast<SharedScan*>(argument);
+    char path[HostPathMax + 256];
+    startPath(shared, path);
+    std::unique_lock<std::mutex> held(shared->lock);
+    for (;;) {
+        shared->changed.wait(held, [shared] {
+            return shared->over ||
+                   (!shared->failed && shared->handedOut < shared->together->entries);
+        });
+        if (shared->over) return nullptr;
+        describeHandedOut(shared, held, path);
+    }
 }
 
 // A thread of a scan, on a stack of its own that goes back whole when the
@@ -349,10 +426,50 @@ unsigned scanThreads() {
     return std::clamp<unsigned>(static_cast<unsigned>(processors) + 1, 1, ScanThreadsMost);
 }
 
-unsigned startHelpers(SharedScan* shared, Helper* helpers, unsigned wanted) {
+unsigned startHelpers(SharedScan* shared, void* (*work)(void*), Helper* helpers, unsigned wanted) {
     unsigned started = 0;
-    while (started < wanted && startHelper(&helpers[started], helpRead, shared)) ++started;
+    while (started < wanted && startHelper(&helpers[started], work, shared)) ++started;
     return started;
+}
+
+// The rest of the folder on a slow drive, the batch in hand from its entry
+// `from` on: this thread and the helpers it starts (`*started` of them, to
+// be joined) describe each read's entries together, so that as many calls
+// wait on the drive at once; this one reads the next once the last is
+// done, into the same room.
+void describeTogether(SharedScan* shared, NameBatch* batch, uint32_t from, Helper* helpers,
+                      unsigned* started) {
+    shared->together = batch;
+    shared->handedOut = shared->described = from;
+    uint32_t left = batch->entries - from;
+    unsigned wanted = left > 1 ? std::min(SlowDriveThreads, left) - 1 : 0;
+    *started = startHelpers(shared, helpDescribe, helpers, wanted);
+    char path[HostPathMax + 256];
+    startPath(shared, path);
+    std::unique_lock<std::mutex> held(shared->lock);
+    for (;;) {
+        describeHandedOut(shared, held, path);
+        shared->changed.wait(held, [shared] { return shared->described == shared->handedOut; });
+        if (!takeBatchHeld(shared, batch)) break;
+        shared->handedOut = shared->described = 0;
+        shared->changed.notify_all();
+    }
+    shared->over = true;
+    shared->changed.notify_all();
+}
+
+// Describes the batch's first entries on this thread until one makes a
+// call to the system, timed: true when it took `slowCall` nanoseconds or
+// more (the drive is slow). `*described`: how many it did.
+bool slowDrive(SharedScan* shared, const NameBatch& batch, int64_t slowCall, uint32_t* described) {
+    char path[HostPathMax + 256];
+    startPath(shared, path);
+    int64_t timed = -1;
+    uint32_t done = 0;
+    while (done < batch.entries && timed < 0)
+        if (!describeOne(shared, batch, done++, path, &timed)) break;
+    *described = done;
+    return timed >= slowCall;
 }
 
 void sortEntries(FolderEntry* begin, FolderEntry* end, unsigned threads);
@@ -402,7 +519,7 @@ void dropVanished(FolderScan* scan) {
 }
 
 int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, const Alias* kin,
-                FolderScan* scan) {
+                int64_t slowCall, FolderScan* scan) {
     if (std::strlen(hostDirectory) + 1 >= HostPathMax) return -1;
     SharedScan shared{};
     shared.descriptor = descriptor;
@@ -424,14 +541,20 @@ int readEntries(int descriptor, const char* hostDirectory, ScanPurpose purpose, 
         scan->kept.names = static_cast<char*>(mapMemory(KeptNameBytes));
     }
 
-    // The first read says whether the folder is big enough for threads.
+    // The first read says whether the folder is big enough for threads, and
+    // its first call whether the drive is slow enough.
     auto batch = std::make_unique<NameBatch>();
     Helper helpers[ScanThreadsMost];
     unsigned started = 0;
+    uint32_t described = 0;
     if (takeBatch(&shared, batch.get())) {
-        if (batch->entries >= EntriesWorthThreads)
-            started = startHelpers(&shared, helpers, scanThreads() - 1);
-        readShare(&shared, batch.get());
+        if (slowDrive(&shared, *batch, slowCall, &described)) {
+            if (!shared.failed) describeTogether(&shared, batch.get(), described, helpers, &started);
+        } else {
+            if (batch->entries >= EntriesWorthThreads)
+                started = startHelpers(&shared, helpRead, helpers, scanThreads() - 1);
+            readShare(&shared, batch.get(), described);
+        }
     }
     for (unsigned i = 0; i < started; ++i) joinHelper(&helpers[i]);
     if (shared.tooManyToKeep) releaseKeptNames(&scan->kept);
@@ -491,14 +614,15 @@ void takeIdentities(FolderScan* scan) {
     }
 }
 
-int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin, FolderScan* scan) {
+int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin, int64_t slowCall,
+                FolderScan* scan) {
     std::memset(scan, 0, sizeof *scan);
     int descriptor = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return -1;
     int result = fstat(descriptor, &scan->folder) == 0 ? 0 : -1;
     if (result == 0 && purpose == ScanPurpose::Listing)
         scan->settled = settleBeforeReading(descriptor, &scan->folder);
-    if (result == 0) result = readEntries(descriptor, hostDirectory, purpose, kin, scan);
+    if (result == 0) result = readEntries(descriptor, hostDirectory, purpose, kin, slowCall, scan);
     if (purpose == ScanPurpose::Listing) {
         scan->keepsFolder = true;
         scan->descriptor = descriptor;
@@ -523,12 +647,12 @@ bool sameChangeTimes(const struct stat& a, const struct stat& b) {
            nanosecondsOf(a.st_ctim) == nanosecondsOf(b.st_ctim);
 }
 
-int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan) {
-    return scanEntries(hostDirectory, purpose, nullptr, scan);
+int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan, int64_t slowCall) {
+    return scanEntries(hostDirectory, purpose, nullptr, slowCall, scan);
 }
 
 int scanAliasKin(const char* hostDirectory, const Alias& alias, FolderScan* scan) {
-    return scanEntries(hostDirectory, ScanPurpose::Naming, &alias, scan);
+    return scanEntries(hostDirectory, ScanPurpose::Naming, &alias, SlowCallNanoseconds, scan);
 }
 
 uint64_t scannedSize(const FolderScan& scan, uint32_t index) {

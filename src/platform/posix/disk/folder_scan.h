@@ -9,6 +9,11 @@
 // them, which is where a scan spends its time. They are gone before
 // scanFolder returns; the rest of the program never sees them, and never
 // sees an entry before it is complete.
+//
+// A folder on a slow drive (a network drive, where every call is a round
+// trip: the scan's first call to the system took SlowCallNanoseconds or
+// more) is described by 16 threads at once instead, each asking about one
+// entry at a time, so that their waits on the drive overlap.
 #pragma once
 
 #include <dirent.h>
@@ -75,9 +80,15 @@ struct FolderScan {
 // settled folder's times say whether its names changed since).
 bool sameChangeTimes(const struct stat& a, const struct stat& b);
 
+// How long a call to the system takes on a drive worth threads whatever
+// the size of the folder.
+constexpr int64_t SlowCallNanoseconds = 200'000;
+
 // 0, or -1 when the folder cannot be read (nothing is then held; errno says
-// why).
-int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan);
+// why). `slowCall`: where the first call takes that long or longer, the
+// drive is taken for a slow one (0: every drive is; INT64_MAX: none is).
+int scanFolder(const char* hostDirectory, ScanPurpose purpose, FolderScan* scan,
+               int64_t slowCall = SlowCallNanoseconds);
 // A naming scan of only the entries that may come to hold `alias`: those
 // whose aliases, whatever they try, begin with its first character and end
 // with its extension, as every alias a name tries does. No other entry can
