@@ -91,6 +91,8 @@ bool keepsLocalTime(int descriptor) {
     }
 }
 
+bool namesKept(const char* hostDirectory) { return keptFor(hostDirectory) != nullptr; }
+
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context) {
     KeptFolder* folder = keptFor(hostDirectory);
     if (folder == nullptr) return false;
@@ -101,7 +103,7 @@ bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context)
         return false;
     }
     for (const char* name = folder->names; name < folder->names + folder->bytes; name += std::strlen(name) + 1)
-        visit(name, context);
+        visit(name, 0, context);
     return true;
 }
 
@@ -125,7 +127,7 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
             const dirent64* entry = reinterpret_cast<const dirent64*>(readBuffer + at);
             at += entry->d_reclen;
             if (isDotEntry(entry->d_name)) continue;
-            visit(entry->d_name, context);
+            visit(entry->d_name, entry->d_ino, context);
             size_t size = std::strlen(entry->d_name) + 1;
             keep = keep && bytes + size <= sizeof slot->names;
             if (keep) std::memcpy(slot->names + bytes, entry->d_name, size);
