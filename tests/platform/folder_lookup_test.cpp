@@ -173,6 +173,15 @@ TEST_F(FolderLookup, TheEntryFoundLastIsConfirmedAndNeverWrittenInPlaceOfATwin) 
     EXPECT_EQ(fs::file_size(host("box/notes.txt")), 2u);
     EXPECT_EQ(makeDirectory("BOX\\NOTES.TXT"), -1);
     EXPECT_EQ(renamePath("BOX\\README.TXT", "BOX\\NOTES.TXT"), -1);
+
+    EXPECT_EQ(reached("README.TXT"), 3);
+    makeFile("box/README.TXT", "r");
+    Stream* written = openStream("BOX\\README.TXT", "wb");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(writeRecords("four", 1, 4, written), 4u);
+    EXPECT_EQ(closeStream(written), 0);
+    EXPECT_EQ(fs::file_size(host("box/README.TXT")), 4u);
+    EXPECT_EQ(fs::file_size(host("box/readme.txt")), 3u);
 }
 
 }  // namespace
