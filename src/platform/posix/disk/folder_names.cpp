@@ -62,18 +62,7 @@ bool settledNow(const struct stat& folder) {
     return nanosecondsOf(now) - changed >= tick;
 }
 
-bool localClockOf(int descriptor, dev_t device) {
-    if (!lastClock.known || lastClock.device != device) {
-        lastClock.local = keepsLocalTime(descriptor);
-        lastClock.device = device;
-        lastClock.known = true;
-    }
-    return lastClock.local;
-}
-
-}  // namespace
-
-bool keepsLocalTime(int descriptor) {
+bool fileSystemKeepsLocalTime(int descriptor) {
     struct statfs facts;
     if (fstatfs(descriptor, &facts) != 0) return false;
     switch (static_cast<unsigned long>(facts.f_type)) {
@@ -89,6 +78,17 @@ bool keepsLocalTime(int descriptor) {
         default:
             return false;
     }
+}
+
+}  // namespace
+
+bool keepsLocalTime(int descriptor, dev_t device) {
+    if (!lastClock.known || lastClock.device != device) {
+        lastClock.local = fileSystemKeepsLocalTime(descriptor);
+        lastClock.device = device;
+        lastClock.known = true;
+    }
+    return lastClock.local;
 }
 
 bool namesKept(const char* hostDirectory) { return keptFor(hostDirectory) != nullptr; }
@@ -119,7 +119,7 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
     if (known != nullptr) facts = *known;
     size_t pathLength = std::strlen(hostDirectory);
     bool keep = pathLength < sizeof slot->path && (known != nullptr || fstat(descriptor, &facts) == 0) &&
-                settledNow(facts) && localClockOf(descriptor, facts.st_dev);
+                settledNow(facts) && keepsLocalTime(descriptor, facts.st_dev);
     size_t bytes = 0;
     ssize_t got;
     while ((got = getdents64(descriptor, readBuffer, sizeof readBuffer)) > 0) {

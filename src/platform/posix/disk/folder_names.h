@@ -30,6 +30,6 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
                      NameVisitor visit, void* context);
 // Whether the names of the folder read last at `hostDirectory` were kept.
 bool namesKept(const char* hostDirectory);
-// Whether the file system holding the open descriptor takes its times from
-// this machine's clock.
-bool keepsLocalTime(int descriptor);
+// Whether the file system holding the open descriptor (on `device`) takes
+// its times from this machine's clock: asked once for a device in a row.
+bool keepsLocalTime(int descriptor, dev_t device);
