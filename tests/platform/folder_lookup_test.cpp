@@ -146,4 +146,42 @@ TEST_F(FolderLookup, KeptNamesNeverOutliveAChangeToTheFolder) {
     EXPECT_EQ(reached("NOTES.TXT"), 1);
 }
 
+// Right after a change the folder's names are not kept, and the entry a
+// lookup found is asked about again by itself: another program's change to
+// it sends the next lookup back to the folder, and what makes or replaces
+// an entry reads the folder again, so a twin made since is the one written.
+TEST_F(FolderLookup, TheEntryFoundLastIsConfirmedAndNeverWrittenInPlaceOfATwin) {
+    makeFolder("box");
+    makeFile("box/readme.txt", "x");
+    makeFile("box/notes.txt", "xx");
+    EXPECT_EQ(reached("README.TXT"), 1);
+    EXPECT_EQ(reached("README.TXT"), 1);
+    // The entry found renamed into upper case, and a new one under its old name.
+    fs::rename(host("box/readme.txt"), host("box/README.TXT"));
+    makeFile("box/readme.txt", "xxx");
+    EXPECT_EQ(reached("README.TXT"), 1);
+    fs::remove(host("box/README.TXT"));
+    EXPECT_EQ(reached("README.TXT"), 3);
+
+    EXPECT_EQ(reached("NOTES.TXT"), 2);
+    makeFile("box/NOTES.TXT", "n");
+    Stream* out = openReplacement("BOX\\NOTES.TXT");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(writeRecords("new", 1, 3, out), 3u);
+    EXPECT_EQ(commitStream(out), 0);
+    EXPECT_EQ(fs::file_size(host("box/NOTES.TXT")), 3u);
+    EXPECT_EQ(fs::file_size(host("box/notes.txt")), 2u);
+    EXPECT_EQ(makeDirectory("BOX\\NOTES.TXT"), -1);
+    EXPECT_EQ(renamePath("BOX\\README.TXT", "BOX\\NOTES.TXT"), -1);
+
+    EXPECT_EQ(reached("README.TXT"), 3);
+    makeFile("box/README.TXT", "r");
+    Stream* written = openStream("BOX\\README.TXT", "wb");
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(writeRecords("four", 1, 4, written), 4u);
+    EXPECT_EQ(closeStream(written), 0);
+    EXPECT_EQ(fs::file_size(host("box/README.TXT")), 4u);
+    EXPECT_EQ(fs::file_size(host("box/readme.txt")), 3u);
+}
+
 }  // namespace

@@ -262,9 +262,11 @@ int firstFreeDrive() {
 
 void startOnDrive(int drive, const char* dosDirectory, const char* hostDirectory) {
     if (dosDirectory != nullptr) {
+        // A start at the root just mapped has its identity from the mapping.
+        bool sameFolder = std::strcmp(drives[drive].hostDirectory, hostDirectory) == 0;
         std::strcpy(drives[drive].dosDirectory, dosDirectory);
         std::strcpy(drives[drive].hostDirectory, hostDirectory);
-        identityOf(hostDirectory, &drives[drive].identity);
+        if (!sameFolder) identityOf(hostDirectory, &drives[drive].identity);
     }
     current = drive;
 }

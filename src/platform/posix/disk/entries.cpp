@@ -41,7 +41,7 @@ int renamePath(const char* oldPath, const char* newPath) {
     ResolvedPath from, to;
     struct stat facts;
     if (!existingEntry(oldPath, &from, &facts)) return -1;
-    if (resolvePath(newPath, &to) != 0 || to.exists || to.drive != from.drive) return -1;
+    if (resolvePathToMake(newPath, &to) != 0 || to.exists || to.drive != from.drive) return -1;
     if (S_ISDIR(facts.st_mode) && (holdsCurrentDirectory(from.host) || inside(from.host, to.host)))
         return -1;
     return renameWithoutReplacing(from.host, to.host);
@@ -59,7 +59,7 @@ int deleteFile(const char* path) {
 
 int makeDirectory(const char* path) {
     ResolvedPath resolved;
-    if (resolvePath(path, &resolved) != 0 || resolved.exists) return -1;
+    if (resolvePathToMake(path, &resolved) != 0 || resolved.exists) return -1;
     if (std::strlen(resolved.dos) > DosDirectoryMax) return -1;
     return mkdir(resolved.host, 0777) == 0 ? 0 : -1;
 }

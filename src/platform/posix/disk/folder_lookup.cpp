@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_names.h"
 #include "platform/posix/disk/folder_scan.h"
 
@@ -178,26 +181,33 @@ bool onlyItsOwnName(const char* upper, size_t length) {
 struct NameSightings {
     int owners;  // host names that are this 8.3 name of their own
     char owner[256];
+    ino_t ownerInode;  // each name's inode number where the folder was read, else 0
     bool exactOwner;  // one of them is already in upper case
     char exact[256];
+    ino_t exactInode;
     int reaching;  // host names whose first tries of a generated alias may come to it
     bool firstClaim;  // ... one of them with it as its very first alias
     char claimant[256];
+    ino_t claimantInode;
     bool sameCase;  // a host name equal to it but for case
     char sameCaseName[256];
 };
 
-void lookAtEntry(const char* name, const char* target, size_t targetLength, bool aliasShaped,
+void lookAtEntry(const char* name, ino_t inode, const char* target, size_t targetLength, bool aliasShaped,
                  const Alias& targetAlias, NameSightings* seen) {
     size_t length = std::strlen(name);
     if (aliasShaped) {
         Alias alias;
         uint8_t flags = firstAliasOf(name, length, &alias);
         if ((flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
-            if (seen->owners++ == 0) copyHostName(seen->owner, name);
+            if (seen->owners++ == 0) {
+                copyHostName(seen->owner, name);
+                seen->ownerInode = inode;
+            }
             if (flags & IsExactUpperCase) {
                 seen->exactOwner = true;
                 copyHostName(seen->exact, name);
+                seen->exactInode = inode;
             }
         } else {
             if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
@@ -209,6 +219,7 @@ void lookAtEntry(const char* name, const char* target, size_t targetLength, bool
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
                     copyHostName(seen->claimant, name);
+                    seen->claimantInode = inode;
                 }
             }
         }
@@ -231,9 +242,9 @@ struct Sighting {
     NameSightings seen;
 };
 
-void sightName(const char* name, void* context) {
+void sightName(const char* name, ino_t inode, void* context) {
     Sighting* sighting = static_cast<Sighting*>(context);
-    lookAtEntry(name, sighting->target, sighting->targetLength, sighting->aliasShaped,
+    lookAtEntry(name, inode, sighting->target, sighting->targetLength, sighting->aliasShaped,
                 sighting->targetAlias, &sighting->seen);
 }
 
@@ -299,7 +310,7 @@ struct Contest {
     bool contested;
 };
 
-void weighName(const char* name, void* context) {
+void weighName(const char* name, ino_t, void* context) {
     Contest* contest = static_cast<Contest*>(context);
     if (std::strcmp(name, contest->hostName) == 0) {
         contest->present = true;
@@ -380,7 +391,68 @@ Claim unlistedClaim(int folder, const char* hostName, Contest* contest) {
     return Claim::Holds;
 }
 
+// The last few names that reads of their folders settled where the
+// folder's names could not be kept (a drive whose clock is another
+// machine's, a folder changed a moment ago), so that the next lookup of one
+// of them (a file whose trust was checked, then opened; the folders along
+// its path) asks the host one question: whether the entry found is still
+// there under that host name, the same entry (device and inode). A case
+// twin made since is not seen: a name about to be made forgets them first
+// (forgetLastFound).
+constexpr int KeptFinds = 4;
+
+struct LastFound {
+    char directory[HostPathMax];  // empty while nothing is kept
+    char target[256];             // the name in upper case
+    size_t targetLength;
+    ComponentMatch match;
+    dev_t device;
+    ino_t inode;
+};
+
+LastFound lastFound[KeptFinds];
+int nextFound;  // the one to take for the next name found
+
+bool foundAgain(const char* hostDirectory, const char* target, size_t length, ComponentMatch* match) {
+    for (LastFound& found : lastFound) {
+        if (found.directory[0] == '\0' || found.targetLength != length ||
+            std::memcmp(found.target, target, length) != 0 || std::strcmp(found.directory, hostDirectory) != 0)
+            continue;
+        char path[HostPathMax + 256];
+        size_t directoryLength = std::strlen(hostDirectory);
+        const char* slash = directoryLength > 0 && hostDirectory[directoryLength - 1] == '/' ? "" : "/";
+        std::snprintf(path, sizeof path, "%s%s%s", hostDirectory, slash, found.match.hostName);
+        struct statx facts;
+        if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_INO, &facts) != 0 || facts.stx_ino != found.inode ||
+            makedev(facts.stx_dev_major, facts.stx_dev_minor) != found.device) {
+            found.directory[0] = '\0';
+            return false;
+        }
+        *match = found.match;
+        return true;
+    }
+    return false;
+}
+
+void keepLastFound(const char* hostDirectory, const char* target, size_t length, const ComponentMatch& match,
+                   dev_t device, ino_t inode) {
+    size_t directoryLength = std::strlen(hostDirectory);
+    if (inode == 0 || directoryLength >= HostPathMax) return;
+    LastFound& found = lastFound[nextFound];
+    nextFound = (nextFound + 1) % KeptFinds;
+    std::memcpy(found.directory, hostDirectory, directoryLength + 1);
+    std::memcpy(found.target, target, length);
+    found.targetLength = length;
+    found.match = match;
+    found.device = device;
+    found.inode = inode;
+}
+
 }  // namespace
+
+void forgetLastFound() {
+    for (LastFound& found : lastFound) found.directory[0] = '\0';
+}
 
 void copyHostName(char* to, const char* from) {
     size_t length = std::min<size_t>(std::strlen(from), 255);
@@ -396,7 +468,11 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
         target[i] = static_cast<char>(dosUpper(static_cast<uint8_t>(dosName[i])));
     Alias targetAlias;
     bool aliasShaped = aliasFromDosName(target, length, &targetAlias);
+    if (foundAgain(hostDirectory, target, length, match)) return 1;
     Sighting sighting{target, length, aliasShaped, targetAlias, {}};
+    // The folder's device where it was read and its status known.
+    dev_t readDevice = 0;
+    bool deviceKnown = false;
     if (!visitKeptNames(hostDirectory, sightName, &sighting)) {
         bool readable;
         int folder = openForLookup(hostDirectory, &readable);
@@ -429,6 +505,9 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
             return found;
         }
         if (visitFolderNames(hostDirectory, folder, known, sightName, &sighting) != 0) return -1;
+        // Names kept answer the next lookups themselves, changes seen.
+        deviceKnown = known != nullptr && !namesKept(hostDirectory);
+        if (deviceKnown) readDevice = known->st_dev;
     }
     const NameSightings& seen = sighting.seen;
 
@@ -437,17 +516,19 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
     // alias it is, when no other name's tries can come to it. Anything less
     // plain takes the settled aliases of the whole folder.
     const char* holder = nullptr;
+    ino_t holderInode = 0;
     bool unsettled = false;
     size_t tail = aliasShaped ? generatedTailLength(targetAlias) : 0;
-    if (seen.owners == 1) holder = seen.owner;
-    else if (seen.owners > 1 && seen.exactOwner) holder = seen.exact;
+    if (seen.owners == 1) holder = seen.owner, holderInode = seen.ownerInode;
+    else if (seen.owners > 1 && seen.exactOwner) holder = seen.exact, holderInode = seen.exactInode;
     else if (seen.owners > 1) unsettled = true;
     else if (tail > 3) unsettled = true;
-    else if (seen.reaching == 1 && seen.firstClaim) holder = seen.claimant;
+    else if (seen.reaching == 1 && seen.firstClaim) holder = seen.claimant, holderInode = seen.claimantInode;
     else if (seen.reaching > 0) unsettled = true;
     if (holder != nullptr) {
         copyHostName(match->hostName, holder);
         match->alias = targetAlias;
+        if (deviceKnown) keepLastFound(hostDirectory, target, length, *match, readDevice, holderInode);
         return 1;
     }
     if (unsettled) {

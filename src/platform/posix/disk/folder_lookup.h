@@ -30,5 +30,8 @@ void copyHostName(char* to, const char* from);
 // folder cannot be read.
 int findComponent(const char* hostDirectory, const char* dosName, size_t length,
                   ComponentMatch* match);
+// The next lookups read the folder again: before a name is made, so that a
+// case twin made by another program since the last lookup is seen.
+void forgetLastFound();
 // The alias of a host entry; 0, or -1 when it is not there.
 int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alias);

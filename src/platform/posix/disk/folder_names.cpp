@@ -62,18 +62,7 @@ bool settledNow(const struct stat& folder) {
     return nanosecondsOf(now) - changed >= tick;
 }
 
-bool localClockOf(int descriptor, dev_t device) {
-    if (!lastClock.known || lastClock.device != device) {
-        lastClock.local = keepsLocalTime(descriptor);
-        lastClock.device = device;
-        lastClock.known = true;
-    }
-    return lastClock.local;
-}
-
-}  // namespace
-
-bool keepsLocalTime(int descriptor) {
+bool fileSystemKeepsLocalTime(int descriptor) {
     struct statfs facts;
     if (fstatfs(descriptor, &facts) != 0) return false;
     switch (static_cast<unsigned long>(facts.f_type)) {
@@ -91,6 +80,19 @@ bool keepsLocalTime(int descriptor) {
     }
 }
 
+}  // namespace
+
+bool keepsLocalTime(int descriptor, dev_t device) {
+    if (!lastClock.known || lastClock.device != device) {
+        lastClock.local = fileSystemKeepsLocalTime(descriptor);
+        lastClock.device = device;
+        lastClock.known = true;
+    }
+    return lastClock.local;
+}
+
+bool namesKept(const char* hostDirectory) { return keptFor(hostDirectory) != nullptr; }
+
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context) {
     KeptFolder* folder = keptFor(hostDirectory);
     if (folder == nullptr) return false;
@@ -101,7 +103,7 @@ bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context)
         return false;
     }
     for (const char* name = folder->names; name < folder->names + folder->bytes; name += std::strlen(name) + 1)
-        visit(name, context);
+        visit(name, 0, context);
     return true;
 }
 
@@ -117,7 +119,7 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
     if (known != nullptr) facts = *known;
     size_t pathLength = std::strlen(hostDirectory);
     bool keep = pathLength < sizeof slot->path && (known != nullptr || fstat(descriptor, &facts) == 0) &&
-                settledNow(facts) && localClockOf(descriptor, facts.st_dev);
+                settledNow(facts) && keepsLocalTime(descriptor, facts.st_dev);
     size_t bytes = 0;
     ssize_t got;
     while ((got = getdents64(descriptor, readBuffer, sizeof readBuffer)) > 0) {
@@ -125,7 +127,7 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
             const dirent64* entry = reinterpret_cast<const dirent64*>(readBuffer + at);
             at += entry->d_reclen;
             if (isDotEntry(entry->d_name)) continue;
-            visit(entry->d_name, context);
+            visit(entry->d_name, entry->d_ino, context);
             size_t size = std::strlen(entry->d_name) + 1;
             keep = keep && bytes + size <= sizeof slot->names;
             if (keep) std::memcpy(slot->names + bytes, entry->d_name, size);

@@ -15,8 +15,9 @@
 
 #include <cstddef>
 
-// Each host name of a folder but "." and ".." in turn.
-using NameVisitor = void (*)(const char* name, void* context);
+// Each host name of a folder but "." and ".." in turn, with its inode number
+// where the folder was read (0 for kept names).
+using NameVisitor = void (*)(const char* name, ino_t inode, void* context);
 
 // The names of the folder at `hostDirectory` where they are kept and still
 // hold: true after visiting them. False (nothing visited) otherwise.
@@ -27,6 +28,8 @@ bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context)
 // read.
 int visitFolderNames(const char* hostDirectory, int descriptor, const struct stat* facts,
                      NameVisitor visit, void* context);
-// Whether the file system holding the open descriptor takes its times from
-// this machine's clock.
-bool keepsLocalTime(int descriptor);
+// Whether the names of the folder read last at `hostDirectory` were kept.
+bool namesKept(const char* hostDirectory);
+// Whether the file system holding the open descriptor (on `device`) takes
+// its times from this machine's clock: asked once for a device in a row.
+bool keepsLocalTime(int descriptor, dev_t device);

@@ -275,7 +275,7 @@ void beginListing(const char* hostFolder, FolderScan* scan, bool everyEntry) {
     listed.readCount = scan->readCount;
     listed.readStartBytes = scan->readStartBytes;
     listed.facts = scan->folder;
-    listed.settled = scan->settled && keepsLocalTime(listed.descriptor);
+    listed.settled = scan->settled && keepsLocalTime(listed.descriptor, listed.facts.st_dev);
     scan->keepsFolder = false;
     scan->readStarts = nullptr;
     scan->readStartBytes = 0;

@@ -118,6 +118,11 @@ int resolvePath(const char* dosPath, ResolvedPath* resolved) {
     return resolved->dosParentLength > DosDirectoryMax ? -1 : 0;
 }
 
+int resolvePathToMake(const char* dosPath, ResolvedPath* resolved) {
+    forgetLastFound();
+    return resolvePath(dosPath, resolved);
+}
+
 bool hostFolderHolds(const char* hostFolder, const char* dosName) {
     size_t length = std::strlen(dosName);
     ComponentMatch match;

@@ -26,6 +26,10 @@ struct ResolvedPath {
 // wildcard or a character no name may hold, ".." above the root, a path
 // longer than DOS takes or in a folder too deep to be a current directory.
 int resolvePath(const char* dosPath, ResolvedPath* resolved);
+// As resolvePath, for a path whose last part is about to be made or
+// replaced: no name found by an earlier lookup is taken on trust, so that
+// a case twin another program made since is seen and not made again.
+int resolvePathToMake(const char* dosPath, ResolvedPath* resolved);
 // Whether a DOS name (one component) names an entry of a host folder known
 // by its host path, asked of that folder alone: a folder along PATH is
 // looked into without working out its DOS form, which only a folder that

@@ -10,6 +10,7 @@
 
 #include "platform/posix/disk/dos_form.h"
 #include "platform/posix/disk/drive_setup.h"
+#include "platform/posix/disk/folder_lookup.h"
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/find.h"
 #include "platform/posix/disk/automatic_drives.h"
@@ -81,6 +82,7 @@ void startDrives() {
     forgetSearches();
     forgetListing();
     forgetListedHostNames();
+    forgetLastFound();
     forgetAutomaticDrives();
     const char* map = std::getenv("JOX_DRIVES");
     if (map) mapDrivesFrom(map);

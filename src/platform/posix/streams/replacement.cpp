@@ -135,7 +135,7 @@ bool mayReplace(const char* host, const struct stat& existing) {
 // is the copy of `copyOf`, the name that copy keeps.
 bool replacementPlace(const char* path, const char* copyOf, Place* place) {
     ResolvedPath resolved;
-    if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
+    if (resolvePathToMake(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
     if (!resolved.exists) {
         if (!placeAt(resolved.host, false, place)) return false;
         if (copyOf != nullptr) takeSourceName(path, copyOf, place->folder, place->name);
@@ -153,7 +153,7 @@ bool replacementPlace(const char* path, const char* copyOf, Place* place) {
 // links that were checked, or a new name in a trusted folder.
 bool trustedPlace(const char* path, Place* place) {
     ResolvedPath resolved;
-    if (resolvePath(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
+    if (resolvePathToMake(path, &resolved) != 0 || resolved.dos[0] == '\0') return false;
     if (!resolved.exists) return trustedFolder(resolved.parentHost) && placeAt(resolved.host, false, place);
     FollowedName followed;
     if (followName(resolved.host, resolved.parentHost, &followed) != ChainEnd::TrustedFile ||

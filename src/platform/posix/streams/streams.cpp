@@ -124,9 +124,9 @@ Stream* openStream(const char* path, const char* mode) {
     } else {
         return nullptr;
     }
-    std::string hostPath;
-    if (!hostPathOf(path, hostPath)) return nullptr;
-    int fd = openHostFile(hostPath.c_str(), writing);
+    ResolvedPath resolved;
+    if ((writing ? resolvePathToMake(path, &resolved) : resolvePath(path, &resolved)) != 0) return nullptr;
+    int fd = openHostFile(resolved.host, writing);
     if (fd < 0) return nullptr;
     Stream* stream = newStream(fd, writing);
     if (stream == nullptr) close(fd);
