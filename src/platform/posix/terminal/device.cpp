@@ -265,8 +265,10 @@ bool waitForInput(int64_t timeoutMs, bool keyboard) {
 
 // Reads until a whole key has come, the calendar clock reaches the deadline
 // where there is one, or (when `resizeEnds`) the terminal is resized; the
-// start of a key waits for its rest no longer than the escape delay.
+// start of a key waits for its rest no longer than the escape delay. A key
+// that waits already has come: the terminal is not read for it again.
 void awaitKey(const uint32_t* deadline, bool resizeEnds) {
+    if (device.keyWaiting) return;
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
@@ -416,12 +418,14 @@ void deviceStop(int code, const char* leftOnScreen) {
 }
 
 bool deviceKeyArrived(uint16_t* key) {
-    setKeyboardRaw(true);
-    readAvailable();
-    bool came = keyCame();
-    endKeyRead();
+    if (!device.keyWaiting) {
+        setKeyboardRaw(true);
+        readAvailable();
+        keyCame();
+        endKeyRead();
+    }
     *key = device.waitingKey;
-    return came;
+    return device.keyWaiting;
 }
 
 uint16_t deviceReadKey() {
