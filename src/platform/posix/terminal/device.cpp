@@ -46,6 +46,7 @@ constexpr int ForeignModesOffLength = sizeof ForeignModesOff - 1;
 // terminal answers. Terminals answer in order, so once its answer is in
 // the replies to a child's questions are in too.
 constexpr char DeviceAttributesQuestion[] = "\x1b[c";
+constexpr int DeviceAttributesQuestionLength = sizeof DeviceAttributesQuestion - 1;
 // How long the answer may take before the program gives up on it: a
 // terminal that never answers costs this after each child.
 constexpr int64_t AnswerWaitMs = 200;
@@ -304,11 +305,15 @@ void openTerminal() {
     setKeyboardRestoreBytes(device.modesForUser, device.modesForUserLength);
 }
 
-// Drops what the terminal sends up to its answer to a question of the
-// program's own, or all of it when no answer comes in time. The keyboard
-// must be raw, so that nothing of it is echoed.
+// Turns the foreign modes off and asks about the device attributes, in one
+// write, then drops what the terminal sends up to the answer, or all of it
+// when no answer comes in time. The keyboard must be raw, so that nothing
+// of it is echoed.
 void dropRepliesUpToAnswer() {
-    writeBytes(DeviceAttributesQuestion, sizeof DeviceAttributesQuestion - 1);
+    char bytes[ForeignModesOffLength + DeviceAttributesQuestionLength];
+    std::memcpy(bytes, ForeignModesOff, ForeignModesOffLength);
+    std::memcpy(bytes + ForeignModesOffLength, DeviceAttributesQuestion, DeviceAttributesQuestionLength);
+    writeBytes(bytes, sizeof bytes);
     int64_t end = monotonicMs() + AnswerWaitMs;
     for (int64_t left = AnswerWaitMs; left > 0; left = end - monotonicMs()) {
         readAvailable();
@@ -365,10 +370,7 @@ void deviceTake(const Screen&) {
     // that come are the user's; the foreign modes go off before the
     // question, bracketed paste comes on after the replies.
     bool dropReplies = takenBefore && device.haveUserModes;
-    if (dropReplies) {
-        writeBytes(ForeignModesOff, ForeignModesOffLength);
-        dropRepliesUpToAnswer();
-    }
+    if (dropReplies) dropRepliesUpToAnswer();
     writeModesForProgram(!dropReplies);
     device.foreignModesMayBeOn = false;
     takeResizeNotice();
