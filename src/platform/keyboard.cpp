@@ -103,10 +103,13 @@ uint8_t readTextChar() { return readCharacter(true); }
 
 void waitForKeyUntil(uint32_t deadline) {
     showScreen();
+    // A key not for this reader (a paste) is passed over, and the wait goes
+    // on for the next.
     for (;;) {
         device().waitForKeyUntil(deadline);
         uint16_t key;
-        if (!device().keyArrived(&key) || keyForReaderArrived(false)) return;
+        if (!device().keyArrived(&key) || forReader(key, false)) return;
+        passOver(device().readKey(), false);
     }
 }
 

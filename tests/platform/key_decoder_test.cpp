@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -204,12 +205,24 @@ std::vector<uint16_t> keysArrivingInPieces(const std::string& bytes, size_t piec
     return keys;
 }
 
+// Bytes longer than the decoder's buffer, and the keys they are.
+struct LongCase {
+    std::string bytes;
+    std::vector<uint16_t> keys;
+};
+
+// Every case arriving in pieces of each size; a failure names the case by
+// `shown` bytes after its ESC.
+void expectKeysInPieces(const std::vector<LongCase>& cases, std::initializer_list<size_t> pieces, size_t shown) {
+    for (const LongCase& c : cases)
+        for (size_t piece : pieces)
+            EXPECT_EQ(hex(keysArrivingInPieces(c.bytes, piece)), hex(c.keys))
+                << c.bytes.substr(1, shown) << "... in pieces of " << piece;
+}
+
 TEST(KeyDecoder, SequenceLongerThanTheBufferIsOneKeyWhole) {
     const std::string digits(70, '1');
-    struct LongCase {
-        std::string bytes;
-        std::vector<uint16_t> keys;
-    } cases[] = {
+    expectKeysInPieces({
         {"\x1b[" + digits + "A" + "x", {KeyWithoutCommand, 0x0078}},
         {"\x1b[" + std::string(1000, ';') + "~?", {KeyWithoutCommand, 0x003F}},
         {"\x1bO" + digits + "P" + "h", {KeyWithoutCommand, 0x0068}},
@@ -218,11 +231,7 @@ TEST(KeyDecoder, SequenceLongerThanTheBufferIsOneKeyWhole) {
         {"\x1b[" + digits + "\x1b[A", {KeyWithoutCommand, 0x4800}},   // cut short by the next key
         {"\x1b[" + digits + "\r", {KeyWithoutCommand, 0x1C0D}},
         {"\x1b[" + digits, {KeyWithoutCommand}},                       // cut short by silence
-    };
-    for (const LongCase& c : cases)
-        for (size_t piece : {size_t{1}, size_t{7}, size_t{64}, size_t{4096}})
-            EXPECT_EQ(hex(keysArrivingInPieces(c.bytes, piece)), hex(c.keys))
-                << c.bytes.substr(1, 12) << "... in pieces of " << piece;
+    }, {1, 7, 64, 4096}, 12);
 }
 
 TEST(KeyDecoder, SilenceEndsTheTailOfALongSequence) {
@@ -273,20 +282,13 @@ TEST(KeyDecoder, TerminalStringsAreNoKeys) {
 
 TEST(KeyDecoder, StringsOfAnyLengthInAnyPieces) {
     const std::string body(5000, 'x');
-    struct LongCase {
-        std::string bytes;
-        std::vector<uint16_t> keys;
-    } cases[] = {
+    expectKeysInPieces({
         {"\x1b]52;c;" + body + "\x07" + "q", {0x0071}},
         {"\x1b_G" + body + "\x1b\\" + "\x1b[A", {0x4800}},
         {"\x1bP" + body + "\x1b\\\x1bP" + body + "\x1b\\" + "d", {0x0064}},
         {"\x1b]" + body, {}},
         {"\x1b]" + body + "\x1bOP", {0x3B00}},
-    };
-    for (const LongCase& c : cases)
-        for (size_t piece : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, size_t{4096}})
-            EXPECT_EQ(hex(keysArrivingInPieces(c.bytes, piece)), hex(c.keys))
-                << c.bytes.substr(1, 6) << "... in pieces of " << piece;
+    }, {1, 2, 63, 64, 4096}, 6);
 }
 
 TEST(KeyDecoder, SilenceEndsAnUnterminatedString) {

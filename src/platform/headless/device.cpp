@@ -61,10 +61,26 @@ void pass(uint32_t seconds) {
 
 [[noreturn]] void scriptRanOut() { throw headless::ProgramExit{-1}; }
 
-void runCheck() {
-    std::function<void()> check = std::move(state.script.front().check);
+// The next item of the script comes, once its wait has passed: a check
+// runs (false), or a key arrives (true) and stays for the program to take.
+bool nextItemComes() {
+    if (state.script.empty()) scriptRanOut();
+    ScriptItem& head = state.script.front();
+    pass(head.delay);
+    if (!head.check) {
+        head.arrived = true;
+        return true;
+    }
+    std::function<void()> check = std::move(head.check);
     state.script.pop_front();
     check();
+    return false;
+}
+
+bool keyHasArrived() {
+    if (state.script.empty()) scriptRanOut();
+    const ScriptItem& head = state.script.front();
+    return !head.check && head.arrived;
 }
 
 // The device stands for a terminal in a UTF-8 locale, as most are.
@@ -93,52 +109,28 @@ bool deviceKeyArrived(uint16_t* key) {
 }
 
 uint16_t deviceReadKey() {
-    for (;;) {
-        if (state.script.empty()) scriptRanOut();
-        ScriptItem& head = state.script.front();
-        pass(head.delay);
-        if (head.check) {
-            runCheck();
-            continue;
-        }
-        uint16_t key = head.key;
-        state.script.pop_front();
-        if (!state.script.empty() && state.script.front().withPrevious) state.script.front().arrived = true;
-        return key;
+    while (!nextItemComes()) {
     }
+    uint16_t key = state.script.front().key;
+    state.script.pop_front();
+    if (!state.script.empty() && state.script.front().withPrevious) state.script.front().arrived = true;
+    return key;
 }
 
 void deviceWaitForKeyUntil(uint32_t deadline) {
-    for (;;) {
-        if (state.script.empty()) scriptRanOut();
-        ScriptItem& head = state.script.front();
-        if (!head.check && head.arrived) return;
-        if (deadline <= state.clock) return;
+    while (!keyHasArrived() && deadline > state.clock) {
         uint32_t left = deadline - state.clock;
-        if (head.delay >= left) {
+        if (state.script.front().delay >= left) {
             pass(left);
             return;
         }
-        pass(head.delay);
-        if (head.check) {
-            runCheck();
-            continue;
-        }
-        head.arrived = true;
-        return;
+        if (nextItemComes()) return;
     }
 }
 
 // A check may resize the device: the caller looks again after each.
 void deviceWaitForKeyOrResize() {
-    if (state.script.empty()) scriptRanOut();
-    ScriptItem& head = state.script.front();
-    if (!head.check && head.arrived) return;
-    pass(head.delay);
-    if (head.check)
-        runCheck();
-    else
-        head.arrived = true;
+    if (!keyHasArrived()) nextItemComes();
 }
 
 uint32_t deviceClock() { return state.clock; }

@@ -46,6 +46,7 @@ constexpr int ForeignModesOffLength = sizeof ForeignModesOff - 1;
 // terminal answers. Terminals answer in order, so once its answer is in
 // the replies to a child's questions are in too.
 constexpr char DeviceAttributesQuestion[] = "\x1b[c";
+constexpr int DeviceAttributesQuestionLength = sizeof DeviceAttributesQuestion - 1;
 // How long the answer may take before the program gives up on it: a
 // terminal that never answers costs this after each child.
 constexpr int64_t AnswerWaitMs = 200;
@@ -59,8 +60,12 @@ struct TerminalDevice {
 
     bool presenterOpened;
     bool alternateScreen;
-    char pasteOnBytes[16], pasteOffBytes[16];
-    int pasteOnLength, pasteOffLength;
+    // Prepared at the first take, each for one write: the foreign modes off
+    // and then bracketed paste on, as the program takes the keyboard; and
+    // bracketed paste off and then the foreign modes off, as it hands the
+    // terminal on. Bracketed paste alone is the part of each without them.
+    char modesForProgram[ForeignModesOffLength + 16], modesForUser[16 + ForeignModesOffLength];
+    int modesForProgramLength, modesForUserLength, pasteOffLength;
     bool held;
     // Given back since the program last held the terminal or read a key: a
     // child may have left modes on.
@@ -154,6 +159,18 @@ void discardTypedAhead() {
     device.pasteUnderway = false;
 }
 
+// Bracketed paste on, after the foreign modes off where a child may have
+// left them on.
+void writeModesForProgram(bool foreignModesToo) {
+    int skipped = foreignModesToo ? 0 : ForeignModesOffLength;
+    writeBytes(device.modesForProgram + skipped, device.modesForProgramLength - skipped);
+}
+
+// Bracketed paste off, and the foreign modes too for a child or the shell.
+void writeModesForUser(bool foreignModesToo) {
+    writeBytes(device.modesForUser, foreignModesToo ? device.modesForUserLength : device.pasteOffLength);
+}
+
 void setKeyboardRaw(bool raw) {
     if (device.held || !device.haveUserModes || raw == device.keyboardRaw) return;
     termios modes = device.userModes;
@@ -163,11 +180,10 @@ void setKeyboardRaw(bool raw) {
     device.keyboardUsed = true;
     // A paste while the screen is the user's must not type keys either.
     if (raw) {
-        if (device.foreignModesMayBeOn) writeBytes(ForeignModesOff, ForeignModesOffLength);
+        writeModesForProgram(device.foreignModesMayBeOn);
         device.foreignModesMayBeOn = false;
-        writeBytes(device.pasteOnBytes, device.pasteOnLength);
     } else
-        writeBytes(device.pasteOffBytes, device.pasteOffLength);
+        writeModesForUser(false);
     noteState();
 }
 
@@ -250,8 +266,10 @@ bool waitForInput(int64_t timeoutMs, bool keyboard) {
 
 // Reads until a whole key has come, the calendar clock reaches the deadline
 // where there is one, or (when `resizeEnds`) the terminal is resized; the
-// start of a key waits for its rest no longer than the escape delay.
+// start of a key waits for its rest no longer than the escape delay. A key
+// that waits already has come: the terminal is not read for it again.
 void awaitKey(const uint32_t* deadline, bool resizeEnds) {
+    if (device.keyWaiting) return;
     setKeyboardRaw(true);
     for (;;) {
         readAvailable();
@@ -273,22 +291,29 @@ void openTerminal() {
     }
     device.presenterOpened = true;
     device.alternateScreen = hasAlternateScreen();
-    device.pasteOnLength = pasteModeBytes(true, device.pasteOnBytes, sizeof device.pasteOnBytes);
-    device.pasteOffLength = pasteModeBytes(false, device.pasteOffBytes, sizeof device.pasteOffBytes);
+    std::memcpy(device.modesForProgram, ForeignModesOff, ForeignModesOffLength);
+    device.modesForProgramLength =
+        ForeignModesOffLength + pasteModeBytes(true, device.modesForProgram + ForeignModesOffLength,
+                                               sizeof device.modesForProgram - ForeignModesOffLength);
+    device.pasteOffLength = pasteModeBytes(false, device.modesForUser, sizeof device.modesForUser - ForeignModesOffLength);
+    std::memcpy(device.modesForUser + device.pasteOffLength, ForeignModesOff, ForeignModesOffLength);
+    device.modesForUserLength = device.pasteOffLength + ForeignModesOffLength;
     char bytes[256];
     int length = screenRestoreBytes(bytes, sizeof bytes - ForeignModesOffLength);
     std::memcpy(bytes + length, ForeignModesOff, ForeignModesOffLength);
     setScreenRestoreBytes(bytes, length + ForeignModesOffLength);
-    std::memcpy(bytes, device.pasteOffBytes, static_cast<size_t>(device.pasteOffLength));
-    std::memcpy(bytes + device.pasteOffLength, ForeignModesOff, ForeignModesOffLength);
-    setKeyboardRestoreBytes(bytes, device.pasteOffLength + ForeignModesOffLength);
+    setKeyboardRestoreBytes(device.modesForUser, device.modesForUserLength);
 }
 
-// Drops what the terminal sends up to its answer to a question of the
-// program's own, or all of it when no answer comes in time. The keyboard
-// must be raw, so that nothing of it is echoed.
+// Turns the foreign modes off and asks about the device attributes, in one
+// write, then drops what the terminal sends up to the answer, or all of it
+// when no answer comes in time. The keyboard must be raw, so that nothing
+// of it is echoed.
 void dropRepliesUpToAnswer() {
-    writeBytes(DeviceAttributesQuestion, sizeof DeviceAttributesQuestion - 1);
+    char bytes[ForeignModesOffLength + DeviceAttributesQuestionLength];
+    std::memcpy(bytes, ForeignModesOff, ForeignModesOffLength);
+    std::memcpy(bytes + ForeignModesOffLength, DeviceAttributesQuestion, DeviceAttributesQuestionLength);
+    writeBytes(bytes, sizeof bytes);
     int64_t end = monotonicMs() + AnswerWaitMs;
     for (int64_t left = AnswerWaitMs; left > 0; left = end - monotonicMs()) {
         readAvailable();
@@ -330,27 +355,26 @@ DeviceInfo deviceInfo() {
 // The screen is painted at the next present, where the program waits for a
 // key: the user never sees a blank screen before the program's first.
 void deviceTake(const Screen&) {
-    bool taking = !device.held;
-    if (taking) {
-        setKeyboardRaw(false);
-        std::fflush(stdout);
-        bool takenBefore = device.presenterOpened;
-        if (takenBefore)
-            resumePresenter();
-        else
-            openTerminal();
-        device.held = true;
-        device.keyboardUsed = true;
-        noteState();
-        writeBytes(ForeignModesOff, ForeignModesOffLength);
-        device.foreignModesMayBeOn = false;
-        // Before the first paint, so that the screen shows only once the
-        // keys that come are the user's.
-        if (takenBefore && device.haveUserModes) dropRepliesUpToAnswer();
-        takeResizeNotice();
-        syncSize();
-    }
-    if (taking) writeBytes(device.pasteOnBytes, device.pasteOnLength);
+    if (device.held) return;
+    setKeyboardRaw(false);
+    std::fflush(stdout);
+    bool takenBefore = device.presenterOpened;
+    if (takenBefore)
+        resumePresenter();
+    else
+        openTerminal();
+    device.held = true;
+    device.keyboardUsed = true;
+    noteState();
+    // Before the first paint, so that the screen shows only once the keys
+    // that come are the user's; the foreign modes go off before the
+    // question, bracketed paste comes on after the replies.
+    bool dropReplies = takenBefore && device.haveUserModes;
+    if (dropReplies) dropRepliesUpToAnswer();
+    writeModesForProgram(!dropReplies);
+    device.foreignModesMayBeOn = false;
+    takeResizeNotice();
+    syncSize();
 }
 
 void devicePresent(const Screen& screen) {
@@ -363,8 +387,7 @@ void devicePresent(const Screen& screen) {
 void deviceGiveBack() {
     if (!device.held) return;
     suspendPresenter();
-    writeBytes(device.pasteOffBytes, device.pasteOffLength);
-    writeBytes(ForeignModesOff, ForeignModesOffLength);
+    writeModesForUser(true);
     device.foreignModesMayBeOn = true;
     // Without a screen of the user's to go back to, a clean one (as a mode
     // set leaves it) rather than the program's.
@@ -397,12 +420,14 @@ void deviceStop(int code, const char* leftOnScreen) {
 }
 
 bool deviceKeyArrived(uint16_t* key) {
-    setKeyboardRaw(true);
-    readAvailable();
-    bool came = keyCame();
-    endKeyRead();
+    if (!device.keyWaiting) {
+        setKeyboardRaw(true);
+        readAvailable();
+        keyCame();
+        endKeyRead();
+    }
     *key = device.waitingKey;
-    return came;
+    return device.keyWaiting;
 }
 
 uint16_t deviceReadKey() {

@@ -24,9 +24,9 @@ HostGlyph shownHostGlyph[ScreenRows][ScreenColumns];
 // cell sent before it (its foreground does not show), so that curses need
 // not change colours for it.
 uint8_t sentAttribute[ScreenRows][ScreenColumns];
+// False once the terminal was taken or resized: the next paint shows every
+// cell.
 bool shownValid;
-// The terminal was just taken: the next paint shows every cell.
-bool wholePending;
 // Whether the terminal shows the cursor (-1: not known). Curses sends a
 // change of it in a write of its own, so it is sent only when it changes.
 int cursorShown;
@@ -139,7 +139,6 @@ bool openPresenter(bool colour, bool unicode) {
     leaveok(stdscr, FALSE);
     startColours(colour);
     shownValid = false;
-    wholePending = true;
     cursorShown = -1;
     return true;
 }
@@ -147,7 +146,6 @@ bool openPresenter(bool colour, bool unicode) {
 void resumePresenter() {
     reset_prog_mode();
     shownValid = false;
-    wholePending = true;
     cursorShown = -1;
 }
 
@@ -162,11 +160,8 @@ void resizePresenter(int width, int height) {
 }
 
 void paintScreen(const Screen& screen, bool whole) {
-    if (whole || wholePending) {
-        clearok(curscr, TRUE);
-        shownValid = false;
-        wholePending = false;
-    }
+    if (whole) shownValid = false;
+    if (!shownValid) clearok(curscr, TRUE);
     int rows = LINES < ScreenRows ? LINES : ScreenRows;
     int columns = COLS < ScreenColumns ? COLS : ScreenColumns;
 
