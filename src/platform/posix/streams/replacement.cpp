@@ -50,14 +50,14 @@ void makeTemporaryName(char (&name)[16]) {
 
 // Splits an absolute host path into its folder and its last part.
 bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name, size_t nameSize) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) return false;
-    size_t folderLength = slash == path ? 1 : static_cast<size_t>(slash - path);
-    size_t nameLength = std::strlen(slash + 1);
+    const char* last = lastHostPart(path);
+    if (last == path) return false;
+    size_t folderLength = last - 1 == path ? 1 : static_cast<size_t>(last - 1 - path);
+    size_t nameLength = std::strlen(last);
     if (folderLength + 1 > folderSize || nameLength == 0 || nameLength + 1 > nameSize) return false;
     std::memcpy(folder, path, folderLength);
     folder[folderLength] = '\0';
-    std::memcpy(name, slash + 1, nameLength + 1);
+    std::memcpy(name, last, nameLength + 1);
     return true;
 }
 
