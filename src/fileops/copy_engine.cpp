@@ -58,7 +58,6 @@ CopyResult fillBuffer(CopyJob* job, size_t wanted, size_t* filled) {
         }
         if (fill < wanted) {
             if (seekStream(job->source, -1, SeekCurrent) != 0) return CopyReadErrors;
-            clearStreamError(job->source);
             if (++errors == CopyErrorLimit) return CopyReadErrors;
         }
     }
@@ -75,7 +74,6 @@ CopyResult writeBuffer(CopyJob* job, size_t fill) {
     for (;;) {
         if (written < fill) written += writeRecords(job->buffer + written, 1, fill - written, job->destination);
         if (written == fill && flushStream(job->destination) == 0) return CopyDone;
-        clearStreamError(job->destination);
         if (++errors == CopyErrorLimit) return CopyWriteErrors;
     }
 }

@@ -43,22 +43,25 @@ bool failsHere(HostMove move, off_t offset) {
     return false;
 }
 
-ssize_t readAt(int fd, void* to, size_t bytes, off_t offset) {
-    size_t allowed = bytesBeforeFailure(HostMove::Read, offset, bytes);
-    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Read, offset)) {
+// How many of the `bytes` of a move from `offset` go through: -1 (EIO)
+// when an arranged failure stands at the move's first byte.
+ssize_t bytesThatMove(HostMove move, off_t offset, size_t bytes) {
+    size_t allowed = bytesBeforeFailure(move, offset, bytes);
+    if (allowed == 0 && bytes > 0 && failsHere(move, offset)) {
         errno = EIO;
         return -1;
     }
-    return systemHostIo.readAt(fd, to, allowed, offset);
+    return static_cast<ssize_t>(allowed);
+}
+
+ssize_t readAt(int fd, void* to, size_t bytes, off_t offset) {
+    ssize_t allowed = bytesThatMove(HostMove::Read, offset, bytes);
+    return allowed < 0 ? -1 : systemHostIo.readAt(fd, to, static_cast<size_t>(allowed), offset);
 }
 
 ssize_t writeAt(int fd, const void* from, size_t bytes, off_t offset) {
-    size_t allowed = bytesBeforeFailure(HostMove::Write, offset, bytes);
-    if (allowed == 0 && bytes > 0 && failsHere(HostMove::Write, offset)) {
-        errno = EIO;
-        return -1;
-    }
-    return systemHostIo.writeAt(fd, from, allowed, offset);
+    ssize_t allowed = bytesThatMove(HostMove::Write, offset, bytes);
+    return allowed < 0 ? -1 : systemHostIo.writeAt(fd, from, static_cast<size_t>(allowed), offset);
 }
 
 // The kernel's copy stops short of a failure, so that the byte-wise moves

@@ -105,8 +105,7 @@ int spawnAndWait(const char* hostPath, char* const argv[]) {
 // The interpreters that understand the report of the directory: the POSIX
 // shells, known by the name of their program.
 bool isPosixShell(const char* interpreter) {
-    const char* slash = std::strrchr(interpreter, '/');
-    const char* name = slash != nullptr ? slash + 1 : interpreter;
+    const char* name = lastHostPart(interpreter);
     static const char* const shells[] = {"sh",  "ash",   "dash", "bash", "ksh",  "ksh93", "mksh",
                                          "lksh", "oksh", "pdksh", "posh", "yash", "zsh"};
     for (const char* shell : shells)

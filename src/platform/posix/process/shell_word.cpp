@@ -84,7 +84,7 @@ int shellWordOfName(const char* name, char* buffer, size_t size, bool* leadingDa
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return shellWordOfText(name, buffer, size);
     ResolvedPath resolved;
     if (std::strpbrk(name, "\\/:") != nullptr || resolvePath(name, &resolved) != 0 || !resolved.exists) return -1;
-    const char* hostName = std::strrchr(resolved.host, '/') + 1;
+    const char* hostName = lastHostPart(resolved.host);
     *leadingDash = hostName[0] == '-';
     return give(quotedHostText(hostName, std::strlen(hostName)), buffer, size);
 }

@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -50,14 +49,14 @@ void makeTemporaryName(char (&name)[16]) {
 
 // Splits an absolute host path into its folder and its last part.
 bool splitHostPath(const char* path, char* folder, size_t folderSize, char* name, size_t nameSize) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) return false;
-    size_t folderLength = slash == path ? 1 : static_cast<size_t>(slash - path);
-    size_t nameLength = std::strlen(slash + 1);
+    const char* last = lastHostPart(path);
+    if (last == path) return false;
+    size_t folderLength = last - 1 == path ? 1 : static_cast<size_t>(last - 1 - path);
+    size_t nameLength = std::strlen(last);
     if (folderLength + 1 > folderSize || nameLength == 0 || nameLength + 1 > nameSize) return false;
     std::memcpy(folder, path, folderLength);
     folder[folderLength] = '\0';
-    std::memcpy(name, slash + 1, nameLength + 1);
+    std::memcpy(name, last, nameLength + 1);
     return true;
 }
 
@@ -75,22 +74,31 @@ bool sameDosName(const char* a, const char* b) {
     return *a == *b;
 }
 
-// Whether two host names are one but for case, as a typed name finds them.
-bool sameButForCase(const char* a, const char* b) {
-    if (std::strcmp(a, b) == 0) return true;
-    char upperA[512], upperB[512];
-    size_t lengthA, lengthB;
-    return dosUpperOfHostName(a, std::strlen(a), upperA, sizeof upperA, &lengthA) &&
-           dosUpperOfHostName(b, std::strlen(b), upperB, sizeof upperB, &lengthB) && lengthA == lengthB &&
-           std::memcmp(upperA, upperB, lengthA) == 0;
+// Whether a host name is, in DOS upper case, the `length` bytes of `upper`.
+bool upperCaseIs(const char* hostName, const char* upper, size_t length) {
+    char hostUpper[512];
+    size_t hostLength;
+    return dosUpperOfHostName(hostName, std::strlen(hostName), hostUpper, sizeof hostUpper, &hostLength) &&
+           hostLength == length && std::memcmp(hostUpper, upper, length) == 0;
 }
 
+// Whether the folder holds `hostName` in any case, as a typed name finds
+// it: the name is upper-cased once, not again for every entry read.
 bool folderHoldsName(const char* hostFolder, const char* hostName) {
     DIR* folder = openFolder(hostFolder);
     if (folder == nullptr) return true;  // cannot tell: the name would not be safe
+    char upper[512];
+    size_t upperLength;
+    bool comparable = dosUpperOfHostName(hostName, std::strlen(hostName), upper, sizeof upper, &upperLength);
     bool held = false;
-    while (const dirent* found = readdir(folder))
-        if (!isDotEntry(found->d_name) && sameButForCase(found->d_name, hostName)) held = true;
+    while (const dirent* found = readdir(folder)) {
+        if (isDotEntry(found->d_name)) continue;
+        if (std::strcmp(found->d_name, hostName) == 0 ||
+            (comparable && upperCaseIs(found->d_name, upper, upperLength))) {
+            held = true;
+            break;
+        }
+    }
     closedir(folder);
     return held;
 }

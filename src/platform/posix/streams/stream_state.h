@@ -42,6 +42,8 @@ Stream* newStream(int fd, bool writing);
 // Writes the buffer out at the stream's offset. What cannot be written stays
 // at the front of the buffer, to be tried again; -1 then.
 int writeOut(Stream* stream);
+// Nothing left in the window to read: the next byte comes from the file.
+void emptyWindow(Stream* stream);
 // Where the next byte is read from.
 int64_t readPosition(const Stream* stream);
 // After bytes went out to the host up to the stream's offset: a Flushed

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/platform.h"
 #include "platform/posix/disk/disk.h"
@@ -45,10 +44,6 @@ ssize_t hostWrite(int fd, const uint8_t* from, size_t bytes, int64_t offset) {
     return written;
 }
 
-void emptyWindow(Stream* stream) {
-    stream->window.readNext = stream->window.readEnd = stream->buffer;
-}
-
 int64_t writePosition(const Stream* stream) {
     return stream->offset + (stream->window.writeNext - stream->buffer);
 }
@@ -70,6 +65,10 @@ int openHostFile(const char* hostPath, bool writing) {
 }
 
 }  // namespace
+
+void emptyWindow(Stream* stream) {
+    stream->window.readNext = stream->window.readEnd = stream->buffer;
+}
 
 Stream* newStream(int fd, bool writing) {
     Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));

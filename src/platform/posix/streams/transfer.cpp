@@ -2,8 +2,6 @@
 // through the program's memory, and on file systems that share blocks
 // between files no copy of the data at all.
 #include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 
@@ -22,7 +20,7 @@ uint64_t transferStream(Stream* from, Stream* to, uint64_t bytes) {
     if (writeOut(to) != 0) return 0;
     // Bytes read ahead into the window are read again from the file.
     from->offset = readPosition(from);
-    from->window.readNext = from->window.readEnd = from->buffer;
+    emptyWindow(from);
     uint64_t moved = 0;
     while (moved < bytes) {
         uint64_t chunk = bytes - moved < TransferMax ? bytes - moved : TransferMax;
