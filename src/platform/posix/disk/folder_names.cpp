@@ -97,8 +97,8 @@ bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context)
     KeptFolder* folder = keptFor(hostDirectory);
     if (folder == nullptr) return false;
     struct stat now;
-    if (stat(hostDirectory, &now) != 0 || now.st_dev != folder->facts.st_dev ||
-        now.st_ino != folder->facts.st_ino || !sameChangeTimes(now, folder->facts)) {
+    if (stat(hostDirectory, &now) != 0 || !sameDirectory(now, folder->facts) ||
+        !sameChangeTimes(now, folder->facts)) {
         folder->path[0] = '\0';
         return false;
     }

@@ -82,10 +82,6 @@ bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
     return byAlias != 0 ? byAlias < 0 : a.chainSeed < b.chainSeed;
 }
 
-bool sameDirectory(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The path from the working directory to the open folder, ready for a name
 // to follow: "" where the folder is the working directory (it is for every
 // listing of the current directory), "SUB/" below it, else the whole path
@@ -641,6 +637,10 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
 }
 
 }  // namespace
+
+bool sameDirectory(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 bool sameChangeTimes(const struct stat& a, const struct stat& b) {
     return nanosecondsOf(a.st_mtim) == nanosecondsOf(b.st_mtim) &&

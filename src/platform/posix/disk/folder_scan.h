@@ -76,6 +76,8 @@ struct FolderScan {
     KeptNames kept;  // listing scans only
 };
 
+// Whether two statuses are of one folder (device and inode).
+bool sameDirectory(const struct stat& a, const struct stat& b);
 // Whether a folder was modified and changed at the same times in both (a
 // settled folder's times say whether its names changed since).
 bool sameChangeTimes(const struct stat& a, const struct stat& b);
