@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_names.h"
 #include "platform/posix/disk/folder_scan.h"
+#include "platform/posix/disk/host_paths.h"
 
 namespace {
 
@@ -42,6 +42,11 @@ struct FoundSpelling {
     bool upperCase;  // spelt in upper case throughout
     struct statx facts;
 };
+
+bool sameEntry(const struct statx& a, const struct statx& b) {
+    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
+           a.stx_dev_minor == b.stx_dev_minor;
+}
 
 // A folder may be entered without being read: a descriptor for asking it
 // about names, or -1.
@@ -83,9 +88,7 @@ Spellings probeSpellings(int folder, const char* upper, size_t length, FoundSpel
             if (errno == ENOENT) continue;
             return Spellings::Unknown;
         }
-        if (count > 0 && facts.stx_ino == found->facts.stx_ino &&
-            facts.stx_dev_major == found->facts.stx_dev_major &&
-            facts.stx_dev_minor == found->facts.stx_dev_minor)
+        if (count > 0 && sameEntry(facts, found->facts))
             return Spellings::Unknown;  // one entry under two spellings, or two links
         bool older = count == 0 || bornKey(facts) < bornKey(found->facts);
         ++count;
@@ -116,11 +119,6 @@ size_t lettersIn(const char* upper, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (dosLower(static_cast<uint8_t>(upper[i])) != static_cast<uint8_t>(upper[i])) ++letters;
     return letters;
-}
-
-bool sameEntry(const struct statx& a, const struct statx& b) {
-    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
-           a.stx_dev_minor == b.stx_dev_minor;
 }
 
 // Whether asking a folder every spelling by case of a name with this many
@@ -419,11 +417,9 @@ bool foundAgain(const char* hostDirectory, const char* target, size_t length, Co
             std::memcmp(found.target, target, length) != 0 || std::strcmp(found.directory, hostDirectory) != 0)
             continue;
         char path[HostPathMax + 256];
-        size_t directoryLength = std::strlen(hostDirectory);
-        const char* slash = directoryLength > 0 && hostDirectory[directoryLength - 1] == '/' ? "" : "/";
-        std::snprintf(path, sizeof path, "%s%s%s", hostDirectory, slash, found.match.hostName);
         struct statx facts;
-        if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_INO, &facts) != 0 || facts.stx_ino != found.inode ||
+        if (!hostPathIn(hostDirectory, found.match.hostName, path, sizeof path) ||
+            statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_INO, &facts) != 0 || facts.stx_ino != found.inode ||
             makedev(facts.stx_dev_major, facts.stx_dev_minor) != found.device) {
             found.directory[0] = '\0';
             return false;
