@@ -165,14 +165,11 @@ Spellings likelySpellings(int folder, const char* upper, size_t length, FoundSpe
 // 437) can hold it: no generated alias is without a '~', and a device name
 // is never a name of its own.
 bool onlyItsOwnName(const char* upper, size_t length) {
-    char text[64];
-    size_t textLength = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (upper[i] == '~') return false;
-        textLength += utf8FromCp437(static_cast<uint8_t>(upper[i]), text + textLength);
-    }
+    if (std::memchr(upper, '~', length) != nullptr) return false;
+    char text[256];
+    spellingByCase(upper, length, false, text);
     Alias alias;
-    return (firstAliasOf(text, textLength, &alias) & ClaimsOwnName) != 0;
+    return (firstAliasOf(text, std::strlen(text), &alias) & ClaimsOwnName) != 0;
 }
 
 // What one pass over the folder found for a typed name.
