@@ -330,13 +330,8 @@ void weighName(const char* name, ino_t, void* context) {
                           mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
 }
 
-// A host name that is an 8.3 name of its own holds it unless a case twin
-// takes it: the one in upper case always keeps it, and the spelling in
-// upper case is the only twin that a name with one letter can have. The
-// other spelling asked tells twins from one entry under two spellings (a
-// file system without case, or two links), which the names settle. Where
-// a twin in mixed case may be older, a big folder is asked every spelling
-// (`facts` then holds the folder's status, for the read that may follow).
+// Whether the host name holds its own 8.3 name `text`, every spelling of
+// it by case asked.
 Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
     FoundSpelling holder{};
     Spellings spellings = probeSpellings(folder, text, length, &holder);
@@ -344,6 +339,13 @@ Claim spelledClaim(int folder, const char* hostName, const char* text, size_t le
     return std::strcmp(holder.hostName, hostName) == 0 ? Claim::Holds : Claim::Contested;
 }
 
+// A host name that is an 8.3 name of its own holds it unless a case twin
+// takes it: the one in upper case always keeps it, and the spelling in
+// upper case is the only twin that a name with one letter can have. The
+// other spelling asked tells twins from one entry under two spellings (a
+// file system without case, or two links), which the names settle. Where
+// a twin in mixed case may be older, a big folder is asked every spelling
+// (`facts` then holds the folder's status, for the read that may follow).
 Claim ownNameClaim(int folder, const char* hostName, const Contest& contest, struct stat* facts,
                    bool* factsKnown) {
     constexpr unsigned Wanted = STATX_INO;
