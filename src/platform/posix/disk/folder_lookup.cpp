@@ -499,9 +499,10 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
             close(folder);
             return found;
         }
-        if (visitFolderNames(hostDirectory, folder, known, sightName, &sighting) != 0) return -1;
+        int kept = visitFolderNames(hostDirectory, folder, known, sightName, &sighting);
+        if (kept < 0) return -1;
         // Names kept answer the next lookups themselves, changes seen.
-        deviceKnown = known != nullptr && !namesKept(hostDirectory);
+        deviceKnown = known != nullptr && kept == 0;
         if (deviceKnown) readDevice = known->st_dev;
     }
     const NameSightings& seen = sighting.seen;
@@ -560,7 +561,7 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         contest.present = claim == Claim::Contested;
         contest.contested = claim == Claim::Contested;
         if (claim == Claim::Unknown &&
-            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) != 0)
+            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) < 0)
             return -1;
     }
     if (!contest.present) return -1;

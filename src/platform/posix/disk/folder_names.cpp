@@ -91,8 +91,6 @@ bool keepsLocalTime(int descriptor, dev_t device) {
     return lastClock.local;
 }
 
-bool namesKept(const char* hostDirectory) { return keptFor(hostDirectory) != nullptr; }
-
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context) {
     KeptFolder* folder = keptFor(hostDirectory);
     if (folder == nullptr) return false;
@@ -136,10 +134,9 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
     }
     close(descriptor);
     if (got < 0) return -1;
-    if (keep) {
-        std::memcpy(slot->path, hostDirectory, pathLength + 1);
-        slot->facts = facts;
-        slot->bytes = bytes;
-    }
-    return 0;
+    if (!keep) return 0;
+    std::memcpy(slot->path, hostDirectory, pathLength + 1);
+    slot->facts = facts;
+    slot->bytes = bytes;
+    return 1;
 }
