@@ -573,14 +573,28 @@ int64_t nanosecondsNow() {
     return nanosecondsOf(now);
 }
 
+bool wholeSecondTimes(const struct stat& folder) {
+    return folder.st_mtim.tv_nsec == 0 && folder.st_ctim.tv_nsec == 0;
+}
+
+// How long after its last change a folder is settled: a tick of its file
+// system's clock, with room to spare.
+int64_t settleMargin(const struct stat& folder) {
+    return wholeSecondTimes(folder) ? SettledWholeSeconds : SettledNanoseconds;
+}
+
+int64_t lastChangeOf(const struct stat& folder) {
+    return std::max(nanosecondsOf(folder.st_mtim), nanosecondsOf(folder.st_ctim));
+}
+
 // Whether the folder is settled (see FolderScan) as its reading begins. A
 // big folder changed a moment ago (by a rename just before this listing)
 // is waited for, the rest of the tick, so that its listing's record is
 // trusted (listed_names.h).
 bool settleBeforeReading(int descriptor, struct stat* folder) {
-    bool wholeSeconds = folder->st_mtim.tv_nsec == 0 && folder->st_ctim.tv_nsec == 0;
-    int64_t margin = wholeSeconds ? SettledWholeSeconds : SettledNanoseconds;
-    int64_t changed = std::max(nanosecondsOf(folder->st_mtim), nanosecondsOf(folder->st_ctim));
+    bool wholeSeconds = wholeSecondTimes(*folder);
+    int64_t margin = settleMargin(*folder);
+    int64_t changed = lastChangeOf(*folder);
     int64_t age = nanosecondsNow() - changed;
     if (age >= margin) return true;
     if (wholeSeconds || age < 0 || folder->st_size < FolderWorthWaiting) return false;
@@ -640,6 +654,10 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
 
 bool sameDirectory(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool settledNow(const struct stat& folder) {
+    return nanosecondsNow() - lastChangeOf(folder) >= settleMargin(folder);
 }
 
 bool sameChangeTimes(const struct stat& a, const struct stat& b) {

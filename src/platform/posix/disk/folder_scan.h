@@ -81,6 +81,9 @@ bool sameDirectory(const struct stat& a, const struct stat& b);
 // Whether a folder was modified and changed at the same times in both (a
 // settled folder's times say whether its names changed since).
 bool sameChangeTimes(const struct stat& a, const struct stat& b);
+// Whether the folder, as `folder` says it is, is settled now: its last
+// change was a tick of its file system's clock or more ago.
+bool settledNow(const struct stat& folder);
 
 // How long a call to the system takes on a drive worth threads whatever
 // the size of the folder.
