@@ -48,12 +48,6 @@ bool sameEntry(const struct statx& a, const struct statx& b) {
            a.stx_dev_minor == b.stx_dev_minor;
 }
 
-// A folder may be entered without being read: a descriptor for asking it
-// about names, or -1.
-int folderForNames(const char* hostDirectory) {
-    return open(hostDirectory, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
 // The host names that are the code page 437 text `upper` (upper case,
 // `length` characters) but for case, asked of the folder: none, the one
 // there is (in `found`), several (the holder of the name among them in
@@ -248,7 +242,7 @@ void sightName(const char* name, ino_t inode, void* context) {
 int openForLookup(const char* hostDirectory, bool* readable) {
     int folder = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     *readable = folder >= 0;
-    if (folder < 0 && errno == EACCES) folder = folderForNames(hostDirectory);
+    if (folder < 0 && errno == EACCES) folder = open(hostDirectory, O_PATH | O_DIRECTORY | O_CLOEXEC);
     return folder;
 }
 
