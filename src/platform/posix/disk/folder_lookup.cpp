@@ -166,6 +166,15 @@ bool onlyItsOwnName(const char* upper, size_t length) {
     return (firstAliasOf(text, std::strlen(text), &alias) & ClaimsOwnName) != 0;
 }
 
+// Whether the tries of generated aliases of a host name (its first alias
+// `first`, claimed with `flags`) may come to `target`. Only an alias of the
+// same first letter can (the seed is a second pass over the name: not for
+// every name).
+bool triesMayReach(const char* name, size_t length, Alias first, uint8_t flags, const Alias& target) {
+    if (flags & ClaimsOwnName) twinFallbackAlias(&first);
+    return first.text[0] == target.text[0] && mayReachAlias(first, aliasChainSeed(name, length), target);
+}
+
 // What one pass over the folder found for a typed name.
 struct NameSightings {
     int owners;  // host names that are this 8.3 name of their own
@@ -199,11 +208,7 @@ void lookAtEntry(const char* name, ino_t inode, const char* target, size_t targe
                 seen->exactInode = inode;
             }
         } else {
-            if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
-            // Only an alias of the same first letter can come to it (the
-            // seed is a second pass over the name: not for every name).
-            if (alias.text[0] == targetAlias.text[0] &&
-                mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
+            if (triesMayReach(name, length, alias, flags, targetAlias)) {
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
@@ -318,10 +323,7 @@ void weighName(const char* name, ino_t, void* context) {
     // A name that is this alias by itself takes it first; another whose
     // tries may come to it may be older.
     if (theyOwn && sameAlias(theirs, mine)) contest->contested = true;
-    if (theyOwn) twinFallbackAlias(&theirs);
-    contest->contested = contest->contested ||
-                         (theirs.text[0] == mine.text[0] &&
-                          mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
+    contest->contested = contest->contested || triesMayReach(name, std::strlen(name), theirs, flags, mine);
 }
 
 // Whether the host name holds its own 8.3 name `text`, every spelling of
