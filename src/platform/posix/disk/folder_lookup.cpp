@@ -23,12 +23,7 @@ constexpr size_t MostProbedLetters = 11;  // all of an 8.3 name's
 enum class Spellings { None, One, Several, Unknown };
 
 struct BornKey {
-    uint32_t seconds, nanoseconds, inode;
-    bool operator<(const BornKey& other) const {
-        if (seconds != other.seconds) return seconds < other.seconds;
-        if (nanoseconds != other.nanoseconds) return nanoseconds < other.nanoseconds;
-        return inode < other.inode;
-    }
+    uint32_t bornSeconds, bornNanoseconds, inode;
 };
 
 // An entry's place in its folder's order, as a folder scan keeps it.
@@ -84,7 +79,7 @@ Spellings probeSpellings(int folder, const char* upper, size_t length, FoundSpel
         }
         if (count > 0 && sameEntry(facts, found->facts))
             return Spellings::Unknown;  // one entry under two spellings, or two links
-        bool older = count == 0 || bornKey(facts) < bornKey(found->facts);
+        bool older = count == 0 || bornBefore(bornKey(facts), bornKey(found->facts));
         ++count;
         bool upperCase = lowered == 0;
         // Of case twins the one in upper case holds the name, else the oldest.

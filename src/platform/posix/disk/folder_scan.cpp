@@ -64,13 +64,6 @@ struct LinuxDirent {
     char name[];
 };
 
-template <typename Born, typename Other>
-bool bornBefore(const Born& a, const Other& b) {
-    if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
-    if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
-    return a.inode < b.inode;
-}
-
 bool bigSizeBefore(const BigSize& a, const BigSize& b) { return bornBefore(a, b); }
 
 bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {

@@ -27,6 +27,15 @@
 
 enum class ScanPurpose { Listing, Naming };
 
+// Whether `a` comes before `b` in a folder's order, oldest first: anything
+// with a birth time and an inode (entries, big sizes, a lookup's finds).
+template <typename Born, typename Other>
+bool bornBefore(const Born& a, const Other& b) {
+    if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
+    if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
+    return a.inode < b.inode;
+}
+
 // The high half of a size past 4 GiB, for the entry born when this was
 // (and, once the entries are in order, at that index).
 struct BigSize {
