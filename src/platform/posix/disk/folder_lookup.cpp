@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_names.h"
 #include "platform/posix/disk/folder_scan.h"
+#include "platform/posix/disk/host_paths.h"
 
 namespace {
 
@@ -23,12 +23,7 @@ constexpr size_t MostProbedLetters = 11;  // all of an 8.3 name's
 enum class Spellings { None, One, Several, Unknown };
 
 struct BornKey {
-    uint32_t seconds, nanoseconds, inode;
-    bool operator<(const BornKey& other) const {
-        if (seconds != other.seconds) return seconds < other.seconds;
-        if (nanoseconds != other.nanoseconds) return nanoseconds < other.nanoseconds;
-        return inode < other.inode;
-    }
+    uint32_t bornSeconds, bornNanoseconds, inode;
 };
 
 // An entry's place in its folder's order, as a folder scan keeps it.
@@ -43,10 +38,9 @@ struct FoundSpelling {
     struct statx facts;
 };
 
-// A folder may be entered without being read: a descriptor for asking it
-// about names, or -1.
-int folderForNames(const char* hostDirectory) {
-    return open(hostDirectory, O_PATH | O_DIRECTORY | O_CLOEXEC);
+bool sameEntry(const struct statx& a, const struct statx& b) {
+    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
+           a.stx_dev_minor == b.stx_dev_minor;
 }
 
 // The host names that are the code page 437 text `upper` (upper case,
@@ -83,11 +77,9 @@ Spellings probeSpellings(int folder, const char* upper, size_t length, FoundSpel
             if (errno == ENOENT) continue;
             return Spellings::Unknown;
         }
-        if (count > 0 && facts.stx_ino == found->facts.stx_ino &&
-            facts.stx_dev_major == found->facts.stx_dev_major &&
-            facts.stx_dev_minor == found->facts.stx_dev_minor)
+        if (count > 0 && sameEntry(facts, found->facts))
             return Spellings::Unknown;  // one entry under two spellings, or two links
-        bool older = count == 0 || bornKey(facts) < bornKey(found->facts);
+        bool older = count == 0 || bornBefore(bornKey(facts), bornKey(found->facts));
         ++count;
         bool upperCase = lowered == 0;
         // Of case twins the one in upper case holds the name, else the oldest.
@@ -116,11 +108,6 @@ size_t lettersIn(const char* upper, size_t length) {
     for (size_t i = 0; i < length; ++i)
         if (dosLower(static_cast<uint8_t>(upper[i])) != static_cast<uint8_t>(upper[i])) ++letters;
     return letters;
-}
-
-bool sameEntry(const struct statx& a, const struct statx& b) {
-    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major &&
-           a.stx_dev_minor == b.stx_dev_minor;
 }
 
 // Whether asking a folder every spelling by case of a name with this many
@@ -167,14 +154,20 @@ Spellings likelySpellings(int folder, const char* upper, size_t length, FoundSpe
 // 437) can hold it: no generated alias is without a '~', and a device name
 // is never a name of its own.
 bool onlyItsOwnName(const char* upper, size_t length) {
-    char text[64];
-    size_t textLength = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (upper[i] == '~') return false;
-        textLength += utf8FromCp437(static_cast<uint8_t>(upper[i]), text + textLength);
-    }
+    if (std::memchr(upper, '~', length) != nullptr) return false;
+    char text[256];
+    spellingByCase(upper, length, false, text);
     Alias alias;
-    return (firstAliasOf(text, textLength, &alias) & ClaimsOwnName) != 0;
+    return (firstAliasOf(text, std::strlen(text), &alias) & ClaimsOwnName) != 0;
+}
+
+// Whether the tries of generated aliases of a host name (its first alias
+// `first`, claimed with `flags`) may come to `target`. Only an alias of the
+// same first letter can (the seed is a second pass over the name: not for
+// every name).
+bool triesMayReach(const char* name, size_t length, Alias first, uint8_t flags, const Alias& target) {
+    if (flags & ClaimsOwnName) twinFallbackAlias(&first);
+    return first.text[0] == target.text[0] && mayReachAlias(first, aliasChainSeed(name, length), target);
 }
 
 // What one pass over the folder found for a typed name.
@@ -210,11 +203,7 @@ void lookAtEntry(const char* name, ino_t inode, const char* target, size_t targe
                 seen->exactInode = inode;
             }
         } else {
-            if (flags & ClaimsOwnName) twinFallbackAlias(&alias);
-            // Only an alias of the same first letter can come to it (the
-            // seed is a second pass over the name: not for every name).
-            if (alias.text[0] == targetAlias.text[0] &&
-                mayReachAlias(alias, aliasChainSeed(name, length), targetAlias)) {
+            if (triesMayReach(name, length, alias, flags, targetAlias)) {
                 ++seen->reaching;
                 if (!(flags & ClaimsOwnName) && sameAlias(alias, targetAlias)) {
                     seen->firstClaim = true;
@@ -253,7 +242,7 @@ void sightName(const char* name, ino_t inode, void* context) {
 int openForLookup(const char* hostDirectory, bool* readable) {
     int folder = open(hostDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     *readable = folder >= 0;
-    if (folder < 0 && errno == EACCES) folder = folderForNames(hostDirectory);
+    if (folder < 0 && errno == EACCES) folder = open(hostDirectory, O_PATH | O_DIRECTORY | O_CLOEXEC);
     return folder;
 }
 
@@ -329,10 +318,16 @@ void weighName(const char* name, ino_t, void* context) {
     // A name that is this alias by itself takes it first; another whose
     // tries may come to it may be older.
     if (theyOwn && sameAlias(theirs, mine)) contest->contested = true;
-    if (theyOwn) twinFallbackAlias(&theirs);
-    contest->contested = contest->contested ||
-                         (theirs.text[0] == mine.text[0] &&
-                          mayReachAlias(theirs, aliasChainSeed(name, std::strlen(name)), mine));
+    contest->contested = contest->contested || triesMayReach(name, std::strlen(name), theirs, flags, mine);
+}
+
+// Whether the host name holds its own 8.3 name `text`, every spelling of
+// it by case asked.
+Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
+    FoundSpelling holder{};
+    Spellings spellings = probeSpellings(folder, text, length, &holder);
+    if (spellings == Spellings::Unknown || spellings == Spellings::None) return Claim::Unknown;
+    return std::strcmp(holder.hostName, hostName) == 0 ? Claim::Holds : Claim::Contested;
 }
 
 // A host name that is an 8.3 name of its own holds it unless a case twin
@@ -342,13 +337,6 @@ void weighName(const char* name, ino_t, void* context) {
 // file system without case, or two links), which the names settle. Where
 // a twin in mixed case may be older, a big folder is asked every spelling
 // (`facts` then holds the folder's status, for the read that may follow).
-Claim spelledClaim(int folder, const char* hostName, const char* text, size_t length) {
-    FoundSpelling holder{};
-    Spellings spellings = probeSpellings(folder, text, length, &holder);
-    if (spellings == Spellings::Unknown || spellings == Spellings::None) return Claim::Unknown;
-    return std::strcmp(holder.hostName, hostName) == 0 ? Claim::Holds : Claim::Contested;
-}
-
 Claim ownNameClaim(int folder, const char* hostName, const Contest& contest, struct stat* facts,
                    bool* factsKnown) {
     constexpr unsigned Wanted = STATX_INO;
@@ -419,11 +407,9 @@ bool foundAgain(const char* hostDirectory, const char* target, size_t length, Co
             std::memcmp(found.target, target, length) != 0 || std::strcmp(found.directory, hostDirectory) != 0)
             continue;
         char path[HostPathMax + 256];
-        size_t directoryLength = std::strlen(hostDirectory);
-        const char* slash = directoryLength > 0 && hostDirectory[directoryLength - 1] == '/' ? "" : "/";
-        std::snprintf(path, sizeof path, "%s%s%s", hostDirectory, slash, found.match.hostName);
         struct statx facts;
-        if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_INO, &facts) != 0 || facts.stx_ino != found.inode ||
+        if (!hostPathIn(hostDirectory, found.match.hostName, path, sizeof path) ||
+            statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_INO, &facts) != 0 || facts.stx_ino != found.inode ||
             makedev(facts.stx_dev_major, facts.stx_dev_minor) != found.device) {
             found.directory[0] = '\0';
             return false;
@@ -504,9 +490,10 @@ int findComponent(const char* hostDirectory, const char* dosName, size_t length,
             close(folder);
             return found;
         }
-        if (visitFolderNames(hostDirectory, folder, known, sightName, &sighting) != 0) return -1;
+        int kept = visitFolderNames(hostDirectory, folder, known, sightName, &sighting);
+        if (kept < 0) return -1;
         // Names kept answer the next lookups themselves, changes seen.
-        deviceKnown = known != nullptr && !namesKept(hostDirectory);
+        deviceKnown = known != nullptr && kept == 0;
         if (deviceKnown) readDevice = known->st_dev;
     }
     const NameSightings& seen = sighting.seen;
@@ -565,7 +552,7 @@ int aliasOfHostName(const char* hostDirectory, const char* hostName, Alias* alia
         contest.present = claim == Claim::Contested;
         contest.contested = claim == Claim::Contested;
         if (claim == Claim::Unknown &&
-            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) != 0)
+            visitFolderNames(hostDirectory, folder, factsKnown ? &facts : nullptr, weighName, &contest) < 0)
             return -1;
     }
     if (!contest.present) return -1;

@@ -5,10 +5,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <ctime>
 
 #include "platform/posix/disk/drives.h"
 #include "platform/posix/disk/folder_scan.h"
@@ -20,10 +17,6 @@ namespace {
 // the folders along a path resolved twice; a bigger one is read each time.
 constexpr int KeptFolders = 8;
 constexpr size_t KeptBytes = 16 * 1024;
-// A tick of the file system's clock, with room to spare (whole seconds
-// where the folder's times have no fraction).
-constexpr int64_t TickNanoseconds = 20'000'000;
-constexpr int64_t WholeSecondTickNanoseconds = 2'000'000'000;
 
 struct KeptFolder {
     char path[HostPathMax];  // empty while nothing is kept
@@ -48,19 +41,6 @@ struct {
     dev_t device;
     bool local;
 } lastClock;
-
-int64_t nanosecondsOf(const struct timespec& time) {
-    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-bool settledNow(const struct stat& folder) {
-    bool wholeSeconds = folder.st_mtim.tv_nsec == 0 && folder.st_ctim.tv_nsec == 0;
-    int64_t tick = wholeSeconds ? WholeSecondTickNanoseconds : TickNanoseconds;
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    int64_t changed = std::max(nanosecondsOf(folder.st_mtim), nanosecondsOf(folder.st_ctim));
-    return nanosecondsOf(now) - changed >= tick;
-}
 
 bool fileSystemKeepsLocalTime(int descriptor) {
     struct statfs facts;
@@ -91,14 +71,12 @@ bool keepsLocalTime(int descriptor, dev_t device) {
     return lastClock.local;
 }
 
-bool namesKept(const char* hostDirectory) { return keptFor(hostDirectory) != nullptr; }
-
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context) {
     KeptFolder* folder = keptFor(hostDirectory);
     if (folder == nullptr) return false;
     struct stat now;
-    if (stat(hostDirectory, &now) != 0 || now.st_dev != folder->facts.st_dev ||
-        now.st_ino != folder->facts.st_ino || !sameChangeTimes(now, folder->facts)) {
+    if (stat(hostDirectory, &now) != 0 || !sameDirectory(now, folder->facts) ||
+        !sameChangeTimes(now, folder->facts)) {
         folder->path[0] = '\0';
         return false;
     }
@@ -136,10 +114,9 @@ int visitFolderNames(const char* hostDirectory, int descriptor, const struct sta
     }
     close(descriptor);
     if (got < 0) return -1;
-    if (keep) {
-        std::memcpy(slot->path, hostDirectory, pathLength + 1);
-        slot->facts = facts;
-        slot->bytes = bytes;
-    }
-    return 0;
+    if (!keep) return 0;
+    std::memcpy(slot->path, hostDirectory, pathLength + 1);
+    slot->facts = facts;
+    slot->bytes = bytes;
+    return 1;
 }

@@ -24,12 +24,10 @@ using NameVisitor = void (*)(const char* name, ino_t inode, void* context);
 bool visitKeptNames(const char* hostDirectory, NameVisitor visit, void* context);
 // Reads the folder open at `descriptor` (which it closes; `facts` its
 // status where already known, or null) and visits its names, keeping them
-// for the next lookups where the folder allows. 0, or -1 when it cannot be
-// read.
+// for the next lookups where the folder allows. 1 where they were kept, 0
+// where not, or -1 when it cannot be read.
 int visitFolderNames(const char* hostDirectory, int descriptor, const struct stat* facts,
                      NameVisitor visit, void* context);
-// Whether the names of the folder read last at `hostDirectory` were kept.
-bool namesKept(const char* hostDirectory);
 // Whether the file system holding the open descriptor (on `device`) takes
 // its times from this machine's clock: asked once for a device in a row.
 bool keepsLocalTime(int descriptor, dev_t device);

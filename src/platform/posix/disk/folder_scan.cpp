@@ -64,13 +64,6 @@ struct LinuxDirent {
     char name[];
 };
 
-template <typename Born, typename Other>
-bool bornBefore(const Born& a, const Other& b) {
-    if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
-    if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
-    return a.inode < b.inode;
-}
-
 bool bigSizeBefore(const BigSize& a, const BigSize& b) { return bornBefore(a, b); }
 
 bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
@@ -80,10 +73,6 @@ bool bornEarlier(const FolderEntry& a, const FolderEntry& b) {
     // Links of one file are born together: their names settle the order.
     int byAlias = std::memcmp(a.alias.text, b.alias.text, sizeof a.alias.text);
     return byAlias != 0 ? byAlias < 0 : a.chainSeed < b.chainSeed;
-}
-
-bool sameDirectory(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The path from the working directory to the open folder, ready for a name
@@ -577,14 +566,28 @@ int64_t nanosecondsNow() {
     return nanosecondsOf(now);
 }
 
+bool wholeSecondTimes(const struct stat& folder) {
+    return folder.st_mtim.tv_nsec == 0 && folder.st_ctim.tv_nsec == 0;
+}
+
+// How long after its last change a folder is settled: a tick of its file
+// system's clock, with room to spare.
+int64_t settleMargin(const struct stat& folder) {
+    return wholeSecondTimes(folder) ? SettledWholeSeconds : SettledNanoseconds;
+}
+
+int64_t lastChangeOf(const struct stat& folder) {
+    return std::max(nanosecondsOf(folder.st_mtim), nanosecondsOf(folder.st_ctim));
+}
+
 // Whether the folder is settled (see FolderScan) as its reading begins. A
 // big folder changed a moment ago (by a rename just before this listing)
 // is waited for, the rest of the tick, so that its listing's record is
 // trusted (listed_names.h).
 bool settleBeforeReading(int descriptor, struct stat* folder) {
-    bool wholeSeconds = folder->st_mtim.tv_nsec == 0 && folder->st_ctim.tv_nsec == 0;
-    int64_t margin = wholeSeconds ? SettledWholeSeconds : SettledNanoseconds;
-    int64_t changed = std::max(nanosecondsOf(folder->st_mtim), nanosecondsOf(folder->st_ctim));
+    bool wholeSeconds = wholeSecondTimes(*folder);
+    int64_t margin = settleMargin(*folder);
+    int64_t changed = lastChangeOf(*folder);
     int64_t age = nanosecondsNow() - changed;
     if (age >= margin) return true;
     if (wholeSeconds || age < 0 || folder->st_size < FolderWorthWaiting) return false;
@@ -641,6 +644,14 @@ int scanEntries(const char* hostDirectory, ScanPurpose purpose, const Alias* kin
 }
 
 }  // namespace
+
+bool sameDirectory(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool settledNow(const struct stat& folder) {
+    return nanosecondsNow() - lastChangeOf(folder) >= settleMargin(folder);
+}
 
 bool sameChangeTimes(const struct stat& a, const struct stat& b) {
     return nanosecondsOf(a.st_mtim) == nanosecondsOf(b.st_mtim) &&

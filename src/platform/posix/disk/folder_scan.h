@@ -27,6 +27,15 @@
 
 enum class ScanPurpose { Listing, Naming };
 
+// Whether `a` comes before `b` in a folder's order, oldest first: anything
+// with a birth time and an inode (entries, big sizes, a lookup's finds).
+template <typename Born, typename Other>
+bool bornBefore(const Born& a, const Other& b) {
+    if (a.bornSeconds != b.bornSeconds) return a.bornSeconds < b.bornSeconds;
+    if (a.bornNanoseconds != b.bornNanoseconds) return a.bornNanoseconds < b.bornNanoseconds;
+    return a.inode < b.inode;
+}
+
 // The high half of a size past 4 GiB, for the entry born when this was
 // (and, once the entries are in order, at that index).
 struct BigSize {
@@ -76,9 +85,14 @@ struct FolderScan {
     KeptNames kept;  // listing scans only
 };
 
+// Whether two statuses are of one folder (device and inode).
+bool sameDirectory(const struct stat& a, const struct stat& b);
 // Whether a folder was modified and changed at the same times in both (a
 // settled folder's times say whether its names changed since).
 bool sameChangeTimes(const struct stat& a, const struct stat& b);
+// Whether the folder, as `folder` says it is, is settled now: its last
+// change was a tick of its file system's clock or more ago.
+bool settledNow(const struct stat& folder);
 
 // How long a call to the system takes on a drive worth threads whatever
 // the size of the folder.

@@ -96,8 +96,7 @@ enum class Standing { Elsewhere, Changed, Unchanged };
 Standing folderStanding() {
     struct stat now;
     const struct stat& then = listed.facts;
-    if (listed.descriptor < 0 || stat(listed.folder, &now) != 0 || now.st_dev != then.st_dev ||
-        now.st_ino != then.st_ino)
+    if (listed.descriptor < 0 || stat(listed.folder, &now) != 0 || !sameDirectory(now, then))
         return Standing::Elsewhere;
     return listed.settled && sameChangeTimes(now, then) ? Standing::Unchanged : Standing::Changed;
 }
