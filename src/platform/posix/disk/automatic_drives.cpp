@@ -119,9 +119,11 @@ int dosFormOfFolder(const char* hostFolder, int tooDeepOn, int* drive, char* dos
         }
     }
     // Only a folder that is there, too deep on a drive that holds it, gets a
-    // drive: a folder no drive holds stays out of reach, as before.
+    // drive: a folder no drive holds stays out of reach, as before. A caller
+    // that names the drive it is too deep on has found it there already.
     struct stat facts;
-    if (!onADrive || stat(hostFolder, &facts) != 0 || !S_ISDIR(facts.st_mode)) return -1;
+    if (!onADrive || (tooDeepOn < 0 && (stat(hostFolder, &facts) != 0 || !S_ISDIR(facts.st_mode))))
+        return -1;
     int given = giveDrive(hostFolder);
     if (given < 0 || std::strlen(driveRoot(given)) >= hostSize) return -1;
     dos[0] = '\0';
