@@ -75,9 +75,12 @@ int giveDrive(const char* hostFolder) {
     return drive;
 }
 
-// A drive and its DOS form as dosFormOfFolder gives them, made current.
+// A drive and its DOS form as dosFormOfFolder gives them, made current. A
+// drive already at the root asked for (a letter just given is) is entered
+// without a look at that root beforehand: entering it looks.
 int showOn(int drive, const char* dos, const char* host) {
-    if (setDriveDirectory(drive, dos, host) != 0) return -1;
+    bool atThatRoot = dos[0] == '\0' && std::strcmp(driveHostDirectory(drive), host) == 0;
+    if (!atThatRoot && setDriveDirectory(drive, dos, host) != 0) return -1;
     return selectDrive(drive);
 }
 
