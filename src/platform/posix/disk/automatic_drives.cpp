@@ -91,6 +91,16 @@ int goBackIn(const AutomaticDrive& from) {
     return showOn(way.drive, way.dos, from.parent);
 }
 
+// The folder as dosFormOfFolder gives it becomes the current directory of
+// its drive, and that drive the current one. 0, or -1 with nothing changed
+// but perhaps a letter given.
+int showFolderOnItsDrive(const char* hostFolder) {
+    int drive;
+    char dos[DosDirectoryMax + 1], host[HostPathMax];
+    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return -1;
+    return showOn(drive, dos, host);
+}
+
 }  // namespace
 
 void forgetAutomaticDrives() {
@@ -133,13 +143,6 @@ int dosFormOfFolder(const char* hostFolder, int tooDeepOn, int* drive, char* dos
     std::strcpy(host, driveRoot(given));
     *drive = given;
     return 0;
-}
-
-int showFolderOnItsDrive(const char* hostFolder) {
-    int drive;
-    char dos[DosDirectoryMax + 1], host[HostPathMax];
-    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return -1;
-    return showOn(drive, dos, host);
 }
 
 int enterTooDeep(const ResolvedPath& resolved) {
