@@ -57,10 +57,11 @@ int letterForNewDrive() {
 }
 
 int giveDrive(const char* hostFolder) {
-    const char* slash = std::strrchr(hostFolder, '/');
-    size_t parentLength = slash == hostFolder ? 1 : static_cast<size_t>(slash - hostFolder);
     // The root of the host has no folder above it, and always fits a path.
-    if (slash == nullptr || hostFolder[1] == '\0' || parentLength >= HostPathMax) return -1;
+    if (hostFolder[1] == '\0') return -1;
+    const char* slash = std::strrchr(hostFolder, '/');  // an absolute path has one
+    size_t parentLength = slash == hostFolder ? 1 : static_cast<size_t>(slash - hostFolder);
+    if (parentLength >= HostPathMax) return -1;
     int drive = letterForNewDrive();
     if (drive < 0) return -1;
     AutomaticDrive& given = automatic[drive];
