@@ -20,6 +20,7 @@
 
 namespace {
 
+using fixture::pushRepeated;
 using fixture::textAt;
 using headless::pushCheck;
 using headless::pushKey;
@@ -69,10 +70,6 @@ std::string pathLine() { return fixture::trimmed(textAt(3, 1, 42)); }
 std::string shownPath(int k) {
     if (k <= DeepestThatFits) return "C:\\" + dosLevels(1, k);
     return std::string(1, FirstLetter) + ":\\" + dosLevels(DeepestThatFits + 2, k);
-}
-
-void pushRepeated(uint16_t key, int times) {
-    for (int i = 0; i < times; ++i) pushKey(key);
 }
 
 // The bar stands on the entry, in the first column.

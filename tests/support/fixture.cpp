@@ -184,4 +184,8 @@ std::string textAt(int column, int row, int count) { return headless::rowText(ro
 
 std::string trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
+void pushRepeated(uint16_t key, int times) {
+    for (int i = 0; i < times; ++i) headless::pushKey(key);
+}
+
 }  // namespace fixture

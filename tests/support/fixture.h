@@ -96,5 +96,7 @@ void paintPattern();
 std::string textAt(int column, int row, int count);
 // The text without the blanks at its end.
 std::string trimmed(const std::string& text);
+// The key pressed `times` times, after the keys pushed before.
+void pushRepeated(uint16_t key, int times);
 
 }  // namespace fixture

@@ -15,6 +15,7 @@
 
 namespace {
 
+using fixture::pushRepeated;
 using headless::pushCheck;
 using headless::pushKey;
 
@@ -80,9 +81,6 @@ protected:
     }
     void pushKeys(std::initializer_list<uint16_t> keys) {
         for (uint16_t key : keys) pushKey(key);
-    }
-    void pushRepeated(uint16_t key, int times) {
-        for (int i = 0; i < times; ++i) pushKey(key);
     }
 };
 

@@ -57,10 +57,11 @@ int letterForNewDrive() {
 }
 
 int giveDrive(const char* hostFolder) {
-    const char* slash = std::strrchr(hostFolder, '/');
-    size_t parentLength = slash == hostFolder ? 1 : static_cast<size_t>(slash - hostFolder);
     // The root of the host has no folder above it, and always fits a path.
-    if (slash == nullptr || hostFolder[1] == '\0' || parentLength >= HostPathMax) return -1;
+    if (hostFolder[1] == '\0') return -1;
+    const char* slash = std::strrchr(hostFolder, '/');  // an absolute path has one
+    size_t parentLength = slash == hostFolder ? 1 : static_cast<size_t>(slash - hostFolder);
+    if (parentLength >= HostPathMax) return -1;
     int drive = letterForNewDrive();
     if (drive < 0) return -1;
     AutomaticDrive& given = automatic[drive];
@@ -75,9 +76,12 @@ int giveDrive(const char* hostFolder) {
     return drive;
 }
 
-// A drive and its DOS form as dosFormOfFolder gives them, made current.
+// A drive and its DOS form as dosFormOfFolder gives them, made current. A
+// drive already at the root asked for (a letter just given is) is entered
+// without a look at that root beforehand: entering it looks.
 int showOn(int drive, const char* dos, const char* host) {
-    if (setDriveDirectory(drive, dos, host) != 0) return -1;
+    bool atThatRoot = dos[0] == '\0' && std::strcmp(driveHostDirectory(drive), host) == 0;
+    if (!atThatRoot && setDriveDirectory(drive, dos, host) != 0) return -1;
     return selectDrive(drive);
 }
 
@@ -86,6 +90,16 @@ int goBackIn(const AutomaticDrive& from) {
     const WayIn& way = from.wayIn;
     if (way.drive < 0 || !driveMapped(way.drive) || automatic[way.drive].giving != way.giving) return -1;
     return showOn(way.drive, way.dos, from.parent);
+}
+
+// The folder as dosFormOfFolder gives it becomes the current directory of
+// its drive, and that drive the current one. 0, or -1 with nothing changed
+// but perhaps a letter given.
+int showFolderOnItsDrive(const char* hostFolder) {
+    int drive;
+    char dos[DosDirectoryMax + 1], host[HostPathMax];
+    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return -1;
+    return showOn(drive, dos, host);
 }
 
 }  // namespace
@@ -119,22 +133,17 @@ int dosFormOfFolder(const char* hostFolder, int tooDeepOn, int* drive, char* dos
         }
     }
     // Only a folder that is there, too deep on a drive that holds it, gets a
-    // drive: a folder no drive holds stays out of reach, as before.
+    // drive: a folder no drive holds stays out of reach, as before. A caller
+    // that names the drive it is too deep on has found it there already.
     struct stat facts;
-    if (!onADrive || stat(hostFolder, &facts) != 0 || !S_ISDIR(facts.st_mode)) return -1;
+    if (!onADrive || (tooDeepOn < 0 && (stat(hostFolder, &facts) != 0 || !S_ISDIR(facts.st_mode))))
+        return -1;
     int given = giveDrive(hostFolder);
     if (given < 0 || std::strlen(driveRoot(given)) >= hostSize) return -1;
     dos[0] = '\0';
     std::strcpy(host, driveRoot(given));
     *drive = given;
     return 0;
-}
-
-int showFolderOnItsDrive(const char* hostFolder) {
-    int drive;
-    char dos[DosDirectoryMax + 1], host[HostPathMax];
-    if (dosFormOfFolder(hostFolder, -1, &drive, dos, sizeof dos, host, sizeof host) != 0) return -1;
-    return showOn(drive, dos, host);
 }
 
 int enterTooDeep(const ResolvedPath& resolved) {

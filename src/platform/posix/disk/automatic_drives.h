@@ -27,19 +27,17 @@ bool automaticDriveUnused(int drive);
 const char* automaticRootShown();
 // A host folder (absolute, written plainly) in its DOS form: the drive that
 // holds it where the form fits a current directory (a mapped drive first,
-// then one given before; `tooDeepOn`, a drive where the caller knows it
-// does not fit, or -1), else a new drive with the folder as its root, where
-// a drive holds the folder at all. `dos` holds DosDirectoryMax + 1 bytes.
-// 0, or -1 when no letter is free.
+// then one given before; `tooDeepOn`, a drive where the caller found the
+// folder and knows its form does not fit, or -1), else a new drive with the
+// folder as its root, where a drive holds the folder at all. `dos` holds
+// DosDirectoryMax + 1 bytes. 0, or -1 when no letter is free.
 int dosFormOfFolder(const char* hostFolder, int tooDeepOn, int* drive, char* dos, size_t dosSize,
                     char* host, size_t hostSize);
-// The folder as dosFormOfFolder gives it becomes the current directory of
-// its drive, and that drive the current one. 0, or -1 with nothing changed
-// but perhaps a letter given.
-int showFolderOnItsDrive(const char* hostFolder);
-// The same for a directory resolved on its drive whose DOS form there is
-// too long; ".." at the root it is given then goes back to the folder that
-// held it on that drive.
+// A directory resolved on its drive (and found to be one) whose DOS form
+// there is too long becomes, in its form as dosFormOfFolder gives it, the
+// current directory of its drive, and that drive the current one: 0, or -1
+// with nothing changed but perhaps a letter given. ".." at the root it is
+// given then goes back to the folder that held it on that drive.
 int enterTooDeep(const ResolvedPath& resolved);
 // ".." at the root of a drive given to a deep folder: the folder above it
 // shown on the drive it was entered from, or else on the drive that holds

@@ -1,13 +1,10 @@
 // What the start of the drives (start_drives.cpp) builds the drive table
-// with; the table itself (drives.cpp) keeps them. No other part of the
-// platform maps or enters drives.
+// with besides the mapping (drives.h); the table itself (drives.cpp) keeps
+// them. No other part of the platform forgets the drives or sets the start.
 #pragma once
 
 // Forgets every drive, the start directory and any stand-in.
 void forgetDrives();
-// The drive on the host folder (an absolute path; another maps nothing),
-// at its root.
-void mapDrive(int drive, const char* hostFolder);
 // The first letter free for a drive from D: on, then A: to C:; -1 for none.
 int firstFreeDrive();
 // The current drive becomes `drive`, and the directories given (null: the

@@ -144,8 +144,17 @@ const char* driveRoot(int drive) { return drives[drive].root; }
 const char* driveHostDirectory(int drive) { return drives[drive].hostDirectory; }
 
 int mapDriveOnFolder(int drive, const char* hostFolder) {
-    mapDrive(drive, hostFolder);
-    return driveMapped(drive) ? 0 : -1;
+    Drive& d = drives[drive];
+    char root[HostPathMax];
+    if (normalizeHostPath(hostFolder, root, sizeof root) != 0) return -1;
+    std::strcpy(d.root, root);
+    if (realpath(d.root, d.realRoot) == nullptr) std::strcpy(d.realRoot, d.root);
+    std::strcpy(d.hostDirectory, d.root);
+    d.dosDirectory[0] = '\0';
+    d.identity = {};
+    identityOf(d.root, &d.identity);
+    d.mapped = true;
+    return 0;
 }
 
 void unmapDrive(int drive) { drives[drive].mapped = false; }
@@ -237,19 +246,6 @@ void forgetDrives() {
     for (Drive& drive : drives) drive.mapped = false;
     start.drive = -1;
     standIn.active = false;
-}
-
-void mapDrive(int drive, const char* hostFolder) {
-    Drive& d = drives[drive];
-    char root[HostPathMax];
-    if (normalizeHostPath(hostFolder, root, sizeof root) != 0) return;
-    std::strcpy(d.root, root);
-    if (realpath(d.root, d.realRoot) == nullptr) std::strcpy(d.realRoot, d.root);
-    std::strcpy(d.hostDirectory, d.root);
-    d.dosDirectory[0] = '\0';
-    d.identity = {};
-    identityOf(d.root, &d.identity);
-    d.mapped = true;
 }
 
 int firstFreeDrive() {

@@ -31,7 +31,7 @@ void mapDrivesFrom(const char* map) {
             item[length] = '\0';
             char letter = item[0] >= 'a' && item[0] <= 'z' ? static_cast<char>(item[0] - 32) : item[0];
             if (letter >= 'A' && letter <= 'Z' && item[1] == '=' && item[2] == '/')
-                mapDrive(letter - 'A', item + 2);
+                mapDriveOnFolder(letter - 'A', item + 2);
         }
         map += length;
         if (*map == ',') ++map;
@@ -66,7 +66,7 @@ void startInWorkingDirectory() {
     if (drive >= 0 && dosFormBelowRoot(drive, rest, dos, sizeof dos, host, sizeof host) == 0) {
         startOnDrive(drive, dos, host);
     } else if (int freeDrive = firstFreeDrive(); freeDrive >= 0) {
-        mapDrive(freeDrive, here);
+        mapDriveOnFolder(freeDrive, here);
         startOnDrive(freeDrive, nullptr, nullptr);
     } else {
         startOnDrive(drive >= 0 ? drive : 2, nullptr, nullptr);
@@ -86,6 +86,6 @@ void startDrives() {
     forgetAutomaticDrives();
     const char* map = std::getenv("JOX_DRIVES");
     if (map) mapDrivesFrom(map);
-    else mapDrive(2, "/");
+    else mapDriveOnFolder(2, "/");
     startInWorkingDirectory();
 }

@@ -7,16 +7,27 @@ void* mapMemory(size_t bytes) {
     return block == MAP_FAILED ? nullptr : block;
 }
 
+namespace {
+
+// The size a block of `bytes` grows to for `needed`: `firstBytes` for the
+// first, doubled until it holds that much.
+size_t grownSize(size_t bytes, size_t needed, size_t firstBytes) {
+    size_t grown = bytes ? bytes : firstBytes;
+    while (grown < needed) grown *= 2;
+    return grown;
+}
+
 void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes) {
     if (block == nullptr) return mapMemory(newBytes);
     void* grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
     return grown == MAP_FAILED ? nullptr : grown;
 }
 
+}  // namespace
+
 void* reserveMappedMemory(void* block, size_t* bytes, size_t needed, size_t firstBytes) {
     if (needed <= *bytes) return block;
-    size_t grownBytes = *bytes ? *bytes : firstBytes;
-    while (grownBytes < needed) grownBytes *= 2;
+    size_t grownBytes = grownSize(*bytes, needed, firstBytes);
     void* grown = growMappedMemory(block, *bytes, grownBytes);
     if (grown != nullptr) *bytes = grownBytes;
     return grown;
@@ -50,8 +61,7 @@ bool commitAddressSpace(void* block, size_t reserved, size_t* committed, size_t 
                         size_t firstBytes) {
     if (needed <= *committed) return true;
     if (needed > reserved) return false;
-    size_t grown = *committed ? *committed : firstBytes;
-    while (grown < needed) grown *= 2;
+    size_t grown = grownSize(*committed, needed, firstBytes);
     if (grown > reserved) grown = reserved;
     char* start = static_cast<char*>(block) + *committed;
     if (mprotect(start, grown - *committed, PROT_READ | PROT_WRITE) != 0) return false;

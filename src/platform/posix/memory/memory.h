@@ -12,9 +12,6 @@
 
 // Zeroed memory of `bytes`, or nullptr.
 void* mapMemory(size_t bytes);
-// The block grown or shrunk to `newBytes` (it may move), or nullptr with the
-// block kept as it was.
-void* growMappedMemory(void* block, size_t oldBytes, size_t newBytes);
 // The block (nullptr: none yet) with room for at least `needed` bytes: as it
 // is where it has, else grown to `firstBytes` or doubled until it has, so
 // that an array growing an element at a time seldom moves; `bytes` is its
